@@ -1,0 +1,53 @@
+#pragma once
+// Decoding pictures held in memory (JPEG, PNG, BMP, TGA, DDS) into a CPU image.
+//
+// The format is sniffed from the bytes, never taken from a file name. Every failure (an
+// unknown format, a truncated or malformed file, a picture over the size limits) comes back
+// as a gw::Error with code kE_MediaNotFound (the system's media error) and a message that
+// names the format and the fault; running out of memory comes back as kE_OUTOFMEMORY.
+// Decoding never throws and never aborts on bad input.
+//
+// Output formats: JPEG, PNG, BMP, TGA colour and DXT/RGB DDS give RGBA8; an 8-bit grey TGA
+// or luminance DDS gives L8, an alpha-only DDS gives A8, a V8U8 bump-map DDS gives V8U8.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "base/error.h"
+#include "platform/image/image.h"
+
+namespace gw::image {
+
+enum class PictureFormat : uint8_t { kUnknown, kJpeg, kPng, kBmp, kTga, kDds };
+
+const char* PictureFormatName(PictureFormat format);
+
+// Picks the format from the leading bytes (TGA, which has no signature, from a plausible
+// header). Returns kUnknown when nothing fits.
+PictureFormat SniffPicture(std::span<const uint8_t> bytes);
+
+enum class MipMode : uint8_t {
+  kOneLevel,   // only the picture itself (a DDS's own further levels are dropped)
+  kFullChain,  // every level down to 1 × 1: a DDS's own levels are kept, the rest generated
+};
+
+// Limits enforced on every picture, far below what the decoders would accept.
+constexpr uint32_t kMaxPictureSide = 8192;     // either side, in pixels
+constexpr uint32_t kMaxProgressiveScans = 100;  // scans in one JPEG
+
+struct DecodeOptions {
+  MipMode mips = MipMode::kOneLevel;
+};
+
+struct DecodeResult {
+  Image image;    // valid when ok
+  Error error;    // set when !ok
+  bool ok = false;
+  PictureFormat format = PictureFormat::kUnknown;  // the sniffed format (also on failure)
+
+  explicit operator bool() const { return ok; }
+};
+
+DecodeResult DecodePicture(std::span<const uint8_t> bytes, const DecodeOptions& options = {});
+
+}  // namespace gw::image
