@@ -1,0 +1,30 @@
+#pragma once
+// The base of every document class that the object stream carries. A class names itself
+// (its class name in the stream and the newest layout version, which writers produce) and
+// lists its fields once in Serialize, which reads every older version and writes the newest.
+#include <cstdint>
+#include <string_view>
+
+namespace gw {
+class Archive;
+}
+
+class DS_IOF_Item {
+ public:
+  virtual ~DS_IOF_Item();
+
+  // Writes the tagged object (class name, newest version, fields).
+  virtual void Write(gw::Archive& ar);
+
+  // The class name as registered, e.g. u"DS_WavesFX".
+  virtual std::u16string_view ClassName() const = 0;
+  // The newest version of this class's field layout.
+  virtual uint32_t CurrentVersion() const = 0;
+  // The one field list: reads `version` (any the class knows) or writes it (the newest).
+  virtual void Serialize(gw::Archive& ar, uint32_t version) = 0;
+
+ protected:
+  DS_IOF_Item() = default;
+  DS_IOF_Item(const DS_IOF_Item&) = default;
+  DS_IOF_Item& operator=(const DS_IOF_Item&) = default;
+};
