@@ -1,0 +1,19 @@
+#pragma once
+// Creating the effect for an effect key: the resource store's one call.
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "base/error.h"
+#include "platform/effect/effect.h"
+
+namespace gw::effect {
+
+// The effect of number `number` on `device`, from the bytes a show carries for it (text, or a
+// compiled binary effect that the built-in effect of that number stands in for; no bytes: the
+// built-in effect). Null with `error` filled when there is no usable effect: a parse error
+// ("effect 63: 3:7: ..."), no built-in equivalent, or a stage that does not compile.
+std::shared_ptr<Effect> LoadEffect(gfx::Device& device, uint32_t number, std::span<const uint8_t> bytes,
+                                   gw::Error* error);
+
+}  // namespace gw::effect
