@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # JSON form of documents (used only inside doc/ sources)
+  nlohmann-json3-dev
   # graphics: GL 3.3 through libepoxy, EGL headless on Mesa (llvmpipe)
   libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   # windows, input, audio

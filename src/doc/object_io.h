@@ -31,9 +31,10 @@ typename Reader::Product* ReadTaggedObject(Archive& ar, const char* field,
     ar.EndObject();
     return nullptr;
   }
-  const Reader* reader = registry.Find(header.className);
+  // An empty name is how writers store "no object"; it is not an unknown class.
+  const Reader* reader = header.className.empty() ? nullptr : registry.Find(header.className);
   if (reader == nullptr) {
-    ar.UnknownClass(header);
+    if (!header.className.empty()) ar.UnknownClass(header);
     ar.EndObject();
     return nullptr;
   }

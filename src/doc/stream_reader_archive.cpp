@@ -90,14 +90,15 @@ bool StreamReaderArchive::BeginList(const char* field, uint32_t& count, size_t m
 }
 
 bool StreamReaderArchive::BeginObject(const char* field, ObjectHeader& header) {
-  reader_.SetField(field);
   if (reader_.ClassDepth() >= static_cast<size_t>(kMaxNestingDepth)) {
     reader_.Fail(buffer_.Position(), "object",
                  "objects nested deeper than " + std::to_string(kMaxNestingDepth));
   }
+  reader_.SetField(field != nullptr ? field : "(class name)");
   reader_.ReadString(&header.className);
+  reader_.PushClass(header.className);  // popped by EndObject
+  reader_.SetField("(version)");
   reader_.ReadUInt32(&header.version);
-  reader_.PushClass(header.className);
   return true;
 }
 
