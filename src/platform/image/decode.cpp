@@ -1,0 +1,126 @@
+#include "platform/image/decode.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "platform/image/decoders.h"
+
+namespace gw::image {
+
+const char* PictureFormatName(PictureFormat format) {
+  switch (format) {
+    case PictureFormat::kJpeg: return "JPEG";
+    case PictureFormat::kPng: return "PNG";
+    case PictureFormat::kBmp: return "BMP";
+    case PictureFormat::kTga: return "TGA";
+    case PictureFormat::kDds: return "DDS";
+    case PictureFormat::kUnknown: break;
+  }
+  return "unknown";
+}
+
+namespace {
+
+bool StartsWith(std::span<const uint8_t> bytes, const char* magic, size_t length) {
+  return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
+}
+
+// TGA has no signature: accept a header whose fixed fields hold values the format allows.
+bool LooksLikeTga(std::span<const uint8_t> b) {
+  if (b.size() < 18) return false;
+  const uint8_t colorMapType = b[1], imageType = b[2], depth = b[16], descriptor = b[17];
+  const uint16_t width = static_cast<uint16_t>(b[12] | (b[13] << 8));
+  const uint16_t height = static_cast<uint16_t>(b[14] | (b[15] << 8));
+  if (colorMapType > 1 || width == 0 || height == 0) return false;
+  if ((descriptor & 0xC0) != 0) return false;  // interleaving bits: never used, must be 0
+  switch (imageType) {
+    case 1: case 9:  // colour-mapped
+      return colorMapType == 1 && (depth == 8 || depth == 16);
+    case 2: case 10:  // true colour
+      return depth == 15 || depth == 16 || depth == 24 || depth == 32;
+    case 3: case 11:  // grey
+      return depth == 8 || depth == 16;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+PictureFormat SniffPicture(std::span<const uint8_t> bytes) {
+  if (StartsWith(bytes, "DDS ", 4)) return PictureFormat::kDds;
+  if (StartsWith(bytes, "\x89PNG\r\n\x1a\n", 8)) return PictureFormat::kPng;
+  if (StartsWith(bytes, "\xFF\xD8\xFF", 3)) return PictureFormat::kJpeg;
+  if (StartsWith(bytes, "BM", 2)) return PictureFormat::kBmp;
+  if (LooksLikeTga(bytes)) return PictureFormat::kTga;
+  return PictureFormat::kUnknown;
+}
+
+DecodeResult DecodePicture(std::span<const uint8_t> bytes, const DecodeOptions& options) {
+  DecodeResult result;
+  result.format = SniffPicture(bytes);
+  std::string why;
+  bool ok = false;
+  try {
+    switch (result.format) {
+      case PictureFormat::kJpeg: ok = detail::DecodeJpeg(bytes, result.image, why); break;
+      case PictureFormat::kPng: ok = detail::DecodePng(bytes, result.image, why); break;
+      case PictureFormat::kBmp: ok = detail::DecodeBmp(bytes, result.image, why); break;
+      case PictureFormat::kTga: ok = detail::DecodeTga(bytes, result.image, why); break;
+      case PictureFormat::kDds:
+        ok = detail::DecodeDds(bytes, options.mips == MipMode::kFullChain, result.image, why);
+        break;
+      case PictureFormat::kUnknown:
+        why = bytes.empty() ? "the picture is empty (0 bytes)"
+                            : "not a picture in a known format (JPEG, PNG, BMP, TGA or DDS)";
+        break;
+    }
+    if (ok && options.mips == MipMode::kFullChain) GenerateMips(result.image);
+  } catch (const std::bad_alloc&) {
+    result.image = {};
+    result.error = {kE_OUTOFMEMORY, std::string("out of memory decoding a ") +
+                                        PictureFormatName(result.format) + " picture"};
+    return result;
+  }
+  if (!ok) {
+    result.image = {};
+    result.error = {kE_MediaNotFound,
+                    result.format == PictureFormat::kUnknown
+                        ? "cannot decode picture: " + why
+                        : std::string(PictureFormatName(result.format)) + " picture: " + why};
+    return result;
+  }
+  if (options.mips == MipMode::kOneLevel) result.image.levels.resize(1);
+  result.ok = true;
+  return result;
+}
+
+namespace detail {
+
+bool CheckDimensions(uint64_t width, uint64_t height, std::string& why) {
+  if (width == 0 || height == 0) {
+    why = "size " + std::to_string(width) + " x " + std::to_string(height) + " has no pixels";
+    return false;
+  }
+  if (width > kMaxPictureSide || height > kMaxPictureSide) {
+    why = "size " + std::to_string(width) + " x " + std::to_string(height) +
+          " is over the limit of " + std::to_string(kMaxPictureSide) + " pixels a side";
+    return false;
+  }
+  return true;
+}
+
+MipLevel& AllocateLevel0(Image& out, PixelFormat format, uint32_t width, uint32_t height) {
+  out.format = format;
+  out.levels.assign(1, MipLevel{});
+  MipLevel& level = out.levels[0];
+  level.width = width;
+  level.height = height;
+  level.pixels.assign(size_t{width} * height * BytesPerPixel(format), 0);
+  return level;
+}
+
+}  // namespace detail
+
+}  // namespace gw::image
