@@ -1,0 +1,96 @@
+// GL 3.3 core contexts in SDL2 windows: the saver's own full-screen or test window, or a
+// host's X11 window drawn into from outside.
+#include <SDL.h>
+
+#include "platform/gfx/gl/gl_device.h"
+#include "platform/gfx/gl/gl_devices.h"
+
+namespace gw::gfx {
+namespace {
+
+class SdlContext final : public GlContext {
+ public:
+  SdlContext(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+  ~SdlContext() override { SDL_GL_DeleteContext(context_); }
+  bool MakeCurrent() override { return SDL_GL_MakeCurrent(window_, context_) == 0; }
+  void SwapBuffers() override { SDL_GL_SwapWindow(window_); }
+  bool WindowSize(uint32_t* width, uint32_t* height) const override {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    *width = static_cast<uint32_t>(w > 0 ? w : 1);
+    *height = static_cast<uint32_t>(h > 0 ? h : 1);
+    return true;
+  }
+
+ private:
+  SDL_Window* window_;
+  SDL_GLContext context_;
+};
+
+void SetGlAttributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // The device draws into framebuffers of its own; the window only receives the result.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+}  // namespace
+
+SDL_Window* CreateGlWindow(const WindowSpec& spec, gw::Error* error) {
+  auto fail = [&](const std::string& what) -> SDL_Window* {
+    if (error) *error = {kE_CreateDevice, what + ": " + SDL_GetError()};
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video cannot start");
+  SetGlAttributes();
+  SDL_Window* window = nullptr;
+  switch (spec.mode) {
+    case WindowSpec::Mode::Foreign: {
+      if (spec.foreignWindow == 0) {
+        if (error) *error = {kE_CreateDevice, "no window to draw into"};
+        return nullptr;
+      }
+      SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+      window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(spec.foreignWindow)));
+      break;
+    }
+    case WindowSpec::Mode::FullScreen: {
+      const int display = spec.display >= 0 && spec.display < SDL_GetNumVideoDisplays() ? spec.display : 0;
+      SDL_Rect bounds{};
+      SDL_GetDisplayBounds(display, &bounds);
+      window = SDL_CreateWindow(spec.title.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP |
+                                    (spec.hidden ? SDL_WINDOW_HIDDEN : 0));
+      break;
+    }
+    case WindowSpec::Mode::Windowed:
+      window = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                spec.width > 0 ? spec.width : 800, spec.height > 0 ? spec.height : 600,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (spec.hidden ? SDL_WINDOW_HIDDEN : 0));
+      break;
+  }
+  if (!window) return fail("the window cannot be created");
+  return window;
+}
+
+std::unique_ptr<Device> CreateWindowDevice(SDL_Window* window, bool vsync, gw::Error* error) {
+  if (!window) {
+    if (error) *error = {kE_CreateDevice, "no window"};
+    return nullptr;
+  }
+  SetGlAttributes();
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) {
+    if (error) *error = {kE_CreateDevice, std::string("OpenGL 3.3 core is not available: ") + SDL_GetError()};
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(window, context);
+  // Swap interval 1 waits for the refresh; hosts that refuse it simply run unsynchronised.
+  SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+  return gl::GlDevice::Create(std::make_unique<SdlContext>(window, context), 0, 0, error);
+}
+
+}  // namespace gw::gfx
