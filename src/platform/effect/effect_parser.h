@@ -58,6 +58,7 @@
 //             in vec2 gw_TexCoord0 ... gw_TexCoord3;
 //             uniform mat4 gw_World, gw_View, gw_Projection, gw_WorldViewProj;
 //             vec4 gw_FixedPosition();  // the fixed-function transform, for gl_Position
+//             void gw_PassThrough();    // copies colour and coordinates to the outputs
 //             out gw_vColor, gw_vTexCoord0 ... gw_vTexCoord3 (the stage writes them)
 //   fragment: in vec4 gw_vColor; in vec2 gw_vTexCoord0 ... gw_vTexCoord3;
 //             out vec4 gw_FragColor;
