@@ -67,7 +67,7 @@ class RecordingDevice : public Device {
   uint32_t MaxTextureSize() const override { return 8192; }
 
   bool SetRenderTarget(TexturePtr target) override;
-  void Clear(uint32_t flags, uint32_t argb, float depth, uint8_t stencil) override;
+  void Clear(uint32_t flags, uint32_t argb, float depth = 1.0f, uint8_t stencil = 0) override;
   bool BeginScene() override;
   void EndScene() override;
   DeviceStatus Present() override;
@@ -77,7 +77,7 @@ class RecordingDevice : public Device {
   void DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
                        VertexFormat format) override;
   bool ReadPixels(const TexturePtr& target, Pixels* out) override;
-  DeviceStatus Reset(uint32_t width, uint32_t height) override;
+  DeviceStatus Reset(uint32_t width = 0, uint32_t height = 0) override;
 
  private:
   RecordedCall& Record(RecordedCall::Kind kind);

@@ -31,7 +31,7 @@ class GlDevice final : public Device {
   uint32_t MaxTextureSize() const override { return maxTextureSize_; }
 
   bool SetRenderTarget(TexturePtr target) override;
-  void Clear(uint32_t flags, uint32_t argb, float depth, uint8_t stencil) override;
+  void Clear(uint32_t flags, uint32_t argb, float depth = 1.0f, uint8_t stencil = 0) override;
   bool BeginScene() override;
   void EndScene() override;
   DeviceStatus Present() override;
@@ -41,7 +41,7 @@ class GlDevice final : public Device {
   void DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
                        VertexFormat format) override;
   bool ReadPixels(const TexturePtr& target, Pixels* out) override;
-  DeviceStatus Reset(uint32_t width, uint32_t height) override;
+  DeviceStatus Reset(uint32_t width = 0, uint32_t height = 0) override;
 
   // Number of fixed-function programs built so far (one per stage combination used).
   size_t FixedProgramCount() const { return fixedPrograms_.size(); }
