@@ -1,0 +1,29 @@
+#pragma once
+// The per-monitor display choices kept in the settings store under the saver's key:
+// "AllScreensSame", and per monitor with an adapter a subkey "Screen <n>" (n from 1) with
+// "Leave Black", "Disable Hardware", "Width", "Height", "Format" and "Adapter ID".
+#include <string>
+#include <vector>
+
+#include "platform/config/config_data.h"
+#include "shell/adapter_record.h"
+#include "shell/monitor_record.h"
+
+namespace gw::shell {
+
+std::string ScreenKeyPath(const std::string& keyPath, int monitorIndex);
+
+// Absent values leave the fields as they are. The adapter-specific values are read only
+// when the stored "Adapter ID" is this adapter's or absent (all zero).
+void ReadScreenSettings(const config::ConfigData& store, const std::string& keyPath,
+                        const std::vector<MonitorRecord>& monitors, std::vector<AdapterRecord>& adapters,
+                        bool* allScreensSame);
+void WriteScreenSettings(config::ConfigData& store, const std::string& keyPath,
+                         const std::vector<MonitorRecord>& monitors, const std::vector<AdapterRecord>& adapters,
+                         bool allScreensSame);
+
+// The saved mode of one adapter after a full-screen fallback.
+void WriteSavedMode(config::ConfigData& store, const std::string& keyPath, int monitorIndex,
+                    const AdapterRecord& adapter);
+
+}  // namespace gw::shell

@@ -1,0 +1,353 @@
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "platform/config/config_store.h"
+#include "shell/d3d_screensaver.h"
+
+namespace gw::shell {
+namespace {
+
+using testing::FakeDisplay;
+using testing::FakePlatform;
+using testing::HardwareAdapter;
+
+// The shell with an application that counts what is called.
+class CountingSaver : public CD3DScreensaver {
+ public:
+  using CD3DScreensaver::CD3DScreensaver;
+  int advances = 0, draws = 0, created = 0, reset = 0, released = 0, destroyed = 0, cleanups = 0;
+  HRESULT createResult = kS_OK;
+  HRESULT CreateDeviceResources() override {
+    ++created;
+    return createResult;
+  }
+  HRESULT ResetDeviceResources() override {
+    ++reset;
+    return kS_OK;
+  }
+  HRESULT Advance() override {
+    ++advances;
+    return kS_OK;
+  }
+  HRESULT Draw() override {
+    ++draws;
+    return kS_OK;
+  }
+  HRESULT ReleaseVolatileResources() override {
+    ++released;
+    return kS_OK;
+  }
+  HRESULT DestroyDeviceResources() override {
+    ++destroyed;
+    return kS_OK;
+  }
+  HRESULT Cleanup() override {
+    ++cleanups;
+    return kS_OK;
+  }
+  void SetKeyPath(std::string path) { registryKeyPath_ = std::move(path); }
+};
+
+SaverEvent Ev(EventKind kind, WindowHandle w = 0, int x = 0, int y = 0) {
+  SaverEvent e;
+  e.kind = kind;
+  e.window = w;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+
+struct ShellTest : ::testing::Test {
+  FakePlatform platform;
+  std::filesystem::path configDir;
+  void SetUp() override {
+    char tmpl[] = "/tmp/gw_shell_test.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    configDir = tmpl;
+    setenv("GLIMWRIGHT_CONFIG_DIR", tmpl, 1);
+    platform.makeDisplay = [] {
+      auto d = std::make_unique<FakeDisplay>();
+      d->adapters = {HardwareAdapter({{640, 480}, {800, 600}, {1280, 1024}})};
+      return d;
+    };
+  }
+  void TearDown() override {
+    unsetenv("GLIMWRIGHT_CONFIG_DIR");
+    std::filesystem::remove_all(configDir);
+  }
+};
+
+TEST_F(ShellTest, ErrorTableEveryCodeAndAnUnknownOne) {
+  CountingSaver saver(platform);
+  struct Row {
+    HRESULT code;
+    bool known;
+    const char* text;
+  };
+  const Row rows[] = {
+      {kE_FAIL, true, "There was an unspecified problem with this screen saver."},
+      {kE_NoDirect3D, true, "Direct3D 8.0 could not be initialized.  Please install the latest version of DirectX."},
+      {kE_CouldNotInitialize, true, "Could not initialize the screen saver."},
+      {kE_CreateDevice, true, "Could not create the Direct3D device."},
+      {kE_NoCompatibleDevices, true, "Could not find any compatible Direct3D devices."},
+      {kE_NoHardwareDevice, true, "No hardware-accelerated Direct3D devices were found."},
+      {kE_HardwareLacksFeatures, true,
+       "This screen saver requires functionality that is not available on your Direct3D hardware accelerator."},
+      {kE_DisplayModeLacksFeatures, true,
+       "This screen saver requires functionality that is not available on your Direct3D hardware accelerator with "
+       "the current desktop display settings."},
+      {kE_MediaNotFound, true, "Could not load required media."},
+      {kE_ResetFailed, true, "Could not reset the Direct3D device."},
+      {kE_OUTOFMEMORY, true, "Not enough memory."},
+      {kE_OUTOFVIDEOMEMORY, true, "Not enough video memory."},
+      {kE_NoPreview, true, "No preview available"},
+      {static_cast<HRESULT>(0x82000002u), false, "There was an unspecified problem with this screen saver."},
+      {kE_CreateDeviceResources, false, "There was an unspecified problem with this screen saver."},
+  };
+  for (const Row& r : rows) {
+    std::string text;
+    // E_FAIL shares string 2100 with unknown codes; only the table decides "recognised".
+    bool known = saver.ErrorText(r.code, &text);
+    EXPECT_EQ(text, r.text) << std::hex << r.code;
+    if (r.code != kE_FAIL) {
+      EXPECT_EQ(known, r.known) << std::hex << r.code;
+    }
+  }
+  saver.DisplayErrorMsg(kE_NoPreview);
+  ASSERT_EQ(platform.win.messageBoxes.size(), 1u);
+  EXPECT_EQ(platform.win.messageBoxes[0], "No preview available");
+}
+
+TEST_F(ShellTest, WindowedTestModeRendersIgnoresInputAndEndsOnClose) {
+  CountingSaver saver(platform);
+  int idle = 0;
+  platform.win.onIdle = [&](testing::FakeWindows& w) {
+    ++idle;
+    if (idle == 3) {
+      for (int i = 0; i < 10; ++i) w.events.push_back(Ev(EventKind::MouseMove, 100, i, i));
+      w.events.push_back(Ev(EventKind::KeyDown, 100));
+      w.events.push_back(Ev(EventKind::ButtonDown, 100));
+      w.events.push_back(Ev(EventKind::Deactivate, 100));
+    }
+    if (idle == 6) w.events.push_back(Ev(EventKind::CloseRequest, 100));
+  };
+  ASSERT_EQ(saver.Prepare(u"\"glimwright\" /t"), kS_OK);
+  EXPECT_EQ(saver.mode(), SaverMode::Windowed);
+  ASSERT_EQ(platform.win.windows.size(), 1u);
+  EXPECT_EQ(platform.win.windows.begin()->second.kind, "test");
+  EXPECT_EQ(platform.win.windows.begin()->second.rect, (Rect{50, 50, 650, 450}));
+  EXPECT_EQ(saver.Run(), 0);
+  EXPECT_FALSE(saver.errorFlag());
+  EXPECT_EQ(saver.draws, 4);  // idle passes 1, 2, 4 and 5 render; 3 delivers the input
+  EXPECT_EQ(saver.created, 1);
+  EXPECT_EQ(saver.destroyed, 1);
+  EXPECT_EQ(saver.released, 1);
+  EXPECT_EQ(saver.cleanups, 1);
+  EXPECT_EQ(platform.log.created, 1);
+  EXPECT_EQ(platform.log.destroyed, 1);
+}
+
+TEST_F(ShellTest, FullScreenInterruptedBySixthMouseMove) {
+  CountingSaver saver(platform);
+  platform.win.monitors.push_back({"Second", "Second", 2, {1280, 0, 2560, 1024}});
+  int idle = 0;
+  platform.win.onIdle = [&](testing::FakeWindows& w) {
+    if (++idle == 2) {
+      for (int i = 0; i < 6; ++i) w.events.push_back(Ev(EventKind::MouseMove, 100, 7, i));
+    }
+  };
+  ASSERT_EQ(saver.Prepare(u"saver.scr /s"), kS_OK);
+  EXPECT_EQ(platform.win.windows.size(), 2u);  // one window per monitor
+  EXPECT_FALSE(platform.win.cursorShown);
+  saver.Run();
+  EXPECT_EQ(saver.draws, 1);
+  EXPECT_EQ(saver.cleanups, 1);
+  // Only the chosen monitor got a device; the other stayed black.
+  EXPECT_EQ(platform.log.created, 1);
+  EXPECT_EQ(platform.log.destroyed, 1);
+}
+
+TEST_F(ShellTest, FullScreenSwallowsCloseAndKeyInterrupts) {
+  CountingSaver saver(platform);
+  int idle = 0;
+  platform.win.onIdle = [&](testing::FakeWindows& w) {
+    ++idle;
+    if (idle == 1) w.events.push_back(Ev(EventKind::CloseRequest, 100));
+    if (idle == 3) w.events.push_back(Ev(EventKind::KeyDown, 100));
+  };
+  saver.Prepare(u"saver.scr /s");
+  saver.Run();
+  EXPECT_EQ(saver.draws, 1);  // rendering went on after the swallowed close
+}
+
+TEST_F(ShellTest, PreviewIgnoresInputAndEndsWhenItsWindowGoes) {
+  CountingSaver saver(platform);
+  int idle = 0;
+  platform.win.onIdle = [&](testing::FakeWindows& w) {
+    ++idle;
+    if (idle == 10) {
+      w.events.push_back(Ev(EventKind::KeyDown, 100));
+      for (int i = 0; i < 10; ++i) w.events.push_back(Ev(EventKind::MouseMove, 100, i, i));
+    }
+    if (idle == 12) w.events.push_back(Ev(EventKind::Destroyed, 100));
+  };
+  saver.Prepare(u"saver.scr /p 4242");
+  EXPECT_EQ(saver.mode(), SaverMode::Preview);
+  ASSERT_EQ(platform.win.windows.size(), 1u);
+  EXPECT_EQ(platform.win.windows.begin()->second.parent, 4242u);
+  saver.Run();
+  EXPECT_GE(saver.draws, 2);
+  EXPECT_EQ(saver.cleanups, 1);
+}
+
+TEST_F(ShellTest, HostWindowOverridesTheArgumentsAndTerminateEnds) {
+  platform.host = 0x2a00007;
+  CountingSaver saver(platform);
+  int idle = 0;
+  platform.win.onIdle = [&](testing::FakeWindows& w) {
+    if (++idle == 4) w.events.push_back(Ev(EventKind::Terminate));
+  };
+  saver.Prepare(u"glimwright -root");
+  EXPECT_EQ(saver.mode(), SaverMode::Preview);
+  EXPECT_EQ(saver.mainWindow(), 0x2a00007u);
+  EXPECT_TRUE(saver.hostedByScreenLocker());
+  saver.Run();
+  EXPECT_EQ(saver.cleanups, 1);
+  EXPECT_TRUE(saver.quitPosted());
+}
+
+TEST_F(ShellTest, NoDisplaySystemShowsTheErrorScreen) {
+  platform.makeDisplay = nullptr;
+  CountingSaver saver(platform);
+  int idle = 0;
+  platform.win.onIdle = [&](testing::FakeWindows& w) {
+    if (++idle == 30) w.events.push_back(Ev(EventKind::KeyDown, 100));
+  };
+  saver.Prepare(u"saver.scr /s");
+  EXPECT_TRUE(saver.errorFlag());
+  EXPECT_EQ(saver.errorCode(), kE_NoDirect3D);
+  saver.Run();
+  EXPECT_EQ(saver.draws, 0);
+  EXPECT_GE(platform.win.errorPaints, 1);
+  EXPECT_EQ(platform.win.lastText,
+            "Direct3D 8.0 could not be initialized.  Please install the latest version of DirectX.");
+  EXPECT_EQ(platform.win.lastBox.width(), 300);
+  EXPECT_EQ(platform.win.lastBox.height(), 150);
+}
+
+TEST_F(ShellTest, NoUsableAdapterAndPreviewDeviceFailure) {
+  platform.makeDisplay = [] {
+    auto d = std::make_unique<FakeDisplay>();
+    d->adapters = {HardwareAdapter({{320, 200}})};
+    return d;
+  };
+  {
+    CountingSaver saver(platform);
+    saver.Prepare(u"saver.scr /s");
+    EXPECT_EQ(saver.errorCode(), kE_NoCompatibleDevices);
+  }
+  platform.makeDisplay = [] {
+    auto d = std::make_unique<FakeDisplay>();
+    d->adapters = {HardwareAdapter({{800, 600}})};
+    d->failCreate = [](const PresentParameters&) { return true; };
+    return d;
+  };
+  CountingSaver saver(platform);
+  int idle = 0;
+  platform.win.onIdle = [&](testing::FakeWindows& w) {
+    if (++idle == 5) w.events.push_back(Ev(EventKind::Destroyed, 100));
+  };
+  saver.Prepare(u"saver.scr /p 99");
+  saver.Run();
+  EXPECT_EQ(saver.errorCode(), kE_NoPreview);
+  EXPECT_EQ(platform.win.lastText, "No preview available");
+  EXPECT_EQ(platform.win.lastBox, (Rect{0, 0, 152, 112}));  // the whole preview
+}
+
+TEST_F(ShellTest, PreviewWithoutParentReportsInsteadOfHanging) {
+  CountingSaver saver(platform);
+  saver.Prepare(u"saver.scr /p");
+  EXPECT_TRUE(saver.errorFlag());
+  EXPECT_EQ(saver.Run(), 0);
+  EXPECT_EQ(platform.win.messageBoxes.size(), 1u);
+}
+
+TEST_F(ShellTest, LostDeviceIsWaitedOutThenReset) {
+  CountingSaver saver(platform);
+  int idle = 0;
+  platform.win.onIdle = [&](testing::FakeWindows& w) {
+    if (++idle == 6) w.events.push_back(Ev(EventKind::CloseRequest, 100));
+  };
+  saver.Prepare(u"saver.scr /t");
+  platform.log.cooperative = {kS_OK, kE_DeviceLost, kE_DeviceLost, kE_DeviceNotReset};
+  saver.Run();
+  EXPECT_EQ(saver.advances, 5);
+  EXPECT_EQ(saver.draws, 3);                    // not during the two lost passes
+  EXPECT_EQ(platform.log.presents, 3);
+  EXPECT_EQ(platform.log.resets, 1);
+  EXPECT_EQ(saver.reset, 2);                    // at start and after the reset
+  EXPECT_EQ(saver.released, 2);                 // before the reset and at the end
+  EXPECT_FALSE(saver.errorFlag());
+}
+
+TEST_F(ShellTest, FailedResourceCreationTurnsIntoTheErrorScreen) {
+  CountingSaver saver(platform);
+  saver.createResult = kE_MediaNotFound;
+  int idle = 0;
+  platform.win.onIdle = [&](testing::FakeWindows& w) {
+    if (++idle == 3) w.events.push_back(Ev(EventKind::KeyDown, 100));
+  };
+  saver.Prepare(u"saver.scr /s");
+  saver.Run();
+  EXPECT_EQ(saver.errorCode(), kE_CreateDeviceResources);
+  EXPECT_EQ(saver.draws, 0);
+  EXPECT_EQ(platform.log.destroyed, 1);  // released before the error screen
+}
+
+TEST_F(ShellTest, FullScreenFallbackIsWrittenToTheSettings) {
+  platform.makeDisplay = [] {
+    auto d = std::make_unique<FakeDisplay>();
+    d->adapters = {HardwareAdapter({{640, 480}, {800, 600}, {1280, 1024}})};
+    d->failCreate = [](const PresentParameters& pp) { return pp.width == 1280; };
+    return d;
+  };
+  CountingSaver saver(platform);
+  saver.SetKeyPath("Software\\Brimvale\\Tessaline\\Screensaver\\");
+  platform.win.onIdle = [&](testing::FakeWindows& w) { w.events.push_back(Ev(EventKind::KeyDown, 100)); };
+  saver.Prepare(u"saver.scr /s");
+  saver.Run();
+  config::ConfigStore store = config::ConfigStore::OpenDefault();
+  ASSERT_EQ(store.status(), config::LoadStatus::Loaded);
+  const std::string key = "Software\\Brimvale\\Tessaline\\Screensaver\\Screen 1";
+  EXPECT_EQ(store.data().ReadDword(key, "Width"), 800u);
+  EXPECT_EQ(store.data().ReadDword(key, "Height"), 600u);
+  EXPECT_EQ(store.data().ReadDword(key, "Format"), 22u);
+  EXPECT_EQ(store.data().ReadBinary(key, "Adapter ID")->at(15), 0xAB);
+}
+
+TEST_F(ShellTest, FirstFullScreenSuccessWritesNothing) {
+  CountingSaver saver(platform);
+  saver.SetKeyPath("Software\\Brimvale\\Tessaline\\Screensaver\\");
+  platform.win.onIdle = [&](testing::FakeWindows& w) { w.events.push_back(Ev(EventKind::KeyDown, 100)); };
+  saver.Prepare(u"saver.scr /s");
+  saver.Run();
+  EXPECT_FALSE(std::filesystem::exists(configDir / "settings.conf"));
+}
+
+TEST_F(ShellTest, OtherModesRunNoSaver) {
+  for (const char16_t* line : {u"s /r", u"s /n", u"s /a 5", u"s"}) {
+    CountingSaver saver(platform);
+    saver.Prepare(line);
+    EXPECT_EQ(saver.Run(), 0);
+    EXPECT_EQ(saver.draws, 0);
+    EXPECT_TRUE(platform.win.windows.empty());
+  }
+}
+
+}  // namespace
+}  // namespace gw::shell
