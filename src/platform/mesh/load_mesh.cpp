@@ -1,7 +1,9 @@
 #include "platform/mesh/load_mesh.h"
 
+#include <cassert>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +95,7 @@ MeshData Load(std::span<const uint8_t> bytes, const MeshLimits& limits) {
 
 bool LoadMesh(std::span<const uint8_t> bytes, uint32_t vertexSize, MeshData* out, Error* error,
               const MeshLimits& limits) {
+  assert(out != nullptr);
   Error failure{kE_MediaNotFound, {}};
   try {
     if (vertexSize != kMeshVertexSize) {

@@ -20,7 +20,7 @@ struct MeshLimits {
   uint32_t maxDepth = 64;                  // nesting of objects
 };
 
-// `vertexSize` is the stride the caller wants; only 32 (position, normal, one texture
+// `out` must not be null. `vertexSize` is the stride the caller wants; only 32 (position, normal, one texture
 // pair) is produced. On failure answers false, leaves `out` untouched and fills `error`
 // (code kE_MediaNotFound for a file that cannot be read, kE_OUTOFMEMORY when memory ran
 // out) with a message that names the fault and its byte offset.

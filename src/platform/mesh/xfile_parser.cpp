@@ -155,6 +155,7 @@ class Parser {
   }
 
   void MeshBody(const XToken& at, int frame) {
+    if (scene_.meshes.size() >= limits_.maxMeshes) Fail("too many meshes", at);
     XMesh mesh;
     mesh.frame = frame;
     const uint32_t nVertices = Count("vertex count");

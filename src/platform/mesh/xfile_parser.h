@@ -15,6 +15,7 @@ struct XParseLimits {
   uint32_t maxVertices = 65535;      // summed over all meshes (16-bit indices)
   uint32_t maxCorners = 3u << 20;    // face corners summed over all meshes
   uint32_t maxFrames = 65536;
+  uint32_t maxMeshes = 65536;
   uint32_t maxDepth = 64;            // nesting of braces
 };
 

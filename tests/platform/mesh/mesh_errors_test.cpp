@@ -73,6 +73,10 @@ TEST(MeshErrors, LimitsAreEnforced) {
   for (int i = 0; i < 65; ++i) deep += "Frame {";
   EXPECT_NE(LoadError(Bytes(deep)).message.find("nested too deeply"), std::string::npos);
 
+  std::string empties = kTxt;
+  for (int i = 0; i < 65537; ++i) empties += "Mesh{0;0;}";
+  EXPECT_NE(LoadError(Bytes(empties)).message.find("too many meshes"), std::string::npos);
+
   const std::vector<uint8_t> cube = Bytes(CubeText(true));
   MeshLimits few;
   few.maxTokens = 100;
