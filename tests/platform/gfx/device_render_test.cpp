@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/gfx/texture_from_image.h"
 #include "render_fixture.h"
 
 namespace gw::gfx::test {
@@ -248,6 +249,37 @@ TEST_F(RenderTest, DepthTestKeepsTheNearerSurface) {
   dev().SetDepth({false, false});
   quad(100, kGreen);
   EXPECT_TRUE(PixelNear(Read("depth_off"), 10, 10, 0, 255, 0, 255));
+}
+
+TEST_F(RenderTest, TextureFromDecodedImage) {
+  gw::image::Image picture;
+  picture.format = gw::image::PixelFormat::kRGBA8;
+  picture.levels.push_back({2, 1, {255, 0, 0, 255, 0, 0, 255, 255}});  // red, blue
+  gw::Error error;
+  TexturePtr t = CreateTextureFromImage(dev(), picture, 1, &error);
+  ASSERT_TRUE(t) << error.message;
+  EXPECT_EQ(t->Format(), TextureFormat::R8G8B8A8);
+  EXPECT_EQ(t->Levels(), 1u);
+  TexturePtr chain = CreateTextureFromImage(dev(), picture, 0, &error);
+  ASSERT_TRUE(chain) << error.message;
+  EXPECT_EQ(chain->Levels(), 2u);
+
+  PixelProjection();
+  dev().SetDepth({false, false});
+  dev().Clear(kClearTarget, 0xFF000000);
+  dev().SetTexture(0, t);
+  DrawQuad(0, 0, 64, 64);
+  Pixels p = Read("from_image");
+  EXPECT_TRUE(PixelNear(p, 8, 32, 255, 0, 0, 255));
+  EXPECT_TRUE(PixelNear(p, 56, 32, 0, 0, 255, 255));
+
+  // Levels that do not match the picture's size are refused, as is an empty picture.
+  picture.levels.push_back({2, 1, {0, 0}});
+  EXPECT_FALSE(CreateTextureFromImage(dev(), picture, 0, &error));
+  EXPECT_FALSE(error.message.empty());
+  picture.levels[0].pixels.resize(4);
+  EXPECT_FALSE(CreateTextureFromImage(dev(), picture, 1, &error));
+  EXPECT_FALSE(CreateTextureFromImage(dev(), gw::image::Image{}, 1, &error));
 }
 
 }  // namespace
