@@ -98,7 +98,9 @@ HRESULT Effect::SetTechnique(std::string_view name) {
     }
   // Drawing with whatever was selected before would show the wrong thing: draw nothing.
   technique_ = nullptr;
-  if (std::find(reportedTechniques_.begin(), reportedTechniques_.end(), name) == reportedTechniques_.end()) {
+  constexpr size_t kMaxRemembered = 32;  // a caller inventing names cannot grow this without end
+  if (reportedTechniques_.size() < kMaxRemembered &&
+      std::find(reportedTechniques_.begin(), reportedTechniques_.end(), name) == reportedTechniques_.end()) {
     reportedTechniques_.emplace_back(name);
     Trace("Effect::SetTechnique", "technique \"" + std::string(name) + "\" not found in " + name_ +
                                       "; it draws nothing");
@@ -135,7 +137,9 @@ HRESULT Effect::Begin(uint32_t* passCount) {
   if (begun_) return kE_FAIL;
   begun_ = true;
   saved_ = device_.State();
-  passCount_ = technique_ && !lost_ ? static_cast<uint32_t>(technique_->passes.size()) : 0;
+  running_ = technique_;
+  runningIndex_ = techniqueIndex_;
+  passCount_ = running_ && !lost_ ? static_cast<uint32_t>(running_->passes.size()) : 0;
   if (passCount) *passCount = passCount_;
   return kS_OK;
 }
@@ -143,7 +147,7 @@ HRESULT Effect::Begin(uint32_t* passCount) {
 HRESULT Effect::BeginPass(uint32_t pass) {
   if (!begun_ || inPass_ || pass >= passCount_) return kE_FAIL;
   inPass_ = true;
-  ApplyPass(technique_->passes[pass], programs_[techniqueIndex_][pass]);
+  ApplyPass(running_->passes[pass], programs_[runningIndex_][pass]);
   return kS_OK;
 }
 

@@ -42,7 +42,8 @@ class Effect {
   Effect(const Effect&) = delete;
   Effect& operator=(const Effect&) = delete;
 
-  // Selects the technique the next Begin runs. The first technique is selected at creation.
+  // Selects the technique the next Begin runs (a Begin already made keeps its technique).
+  // The first technique is selected at creation.
   HRESULT SetTechnique(std::string_view name);
   HRESULT SetTexture(std::string_view name, gfx::TexturePtr texture);
   // Writes the first element of any numeric parameter.
@@ -93,6 +94,9 @@ class Effect {
   size_t techniqueIndex_ = 0;
   std::vector<std::string> reportedTechniques_;  // unknown names already traced
 
+  // The technique of the running Begin.
+  const TechniqueDesc* running_ = nullptr;
+  size_t runningIndex_ = 0;
   bool begun_ = false;
   bool inPass_ = false;
   bool lost_ = false;

@@ -207,6 +207,33 @@ TEST_F(EffectRenderTest, CompileErrorsComeBackWithTheLogAndFileLines) {
   EXPECT_NE(error.message.find(":6("), std::string::npos) << "line 6 of the effect file: " << error.message;
 }
 
+TEST_F(EffectRenderTest, DrawsAgainAfterADeviceResetWithoutBeingRecreated) {
+  auto effect = Make(kTwoPass);
+  ASSERT_TRUE(effect);
+  gw::Error error;
+  auto target = device_->CreateRenderTarget(16, 16, &error);
+  ASSERT_TRUE(target) << error.message;
+  effect->SetFloat("gain", 0.5f);
+
+  device_->SimulateDeviceLoss(1);
+  ASSERT_EQ(device_->Status(), DeviceStatus::Lost);
+  effect->OnLostDevice();
+  ASSERT_EQ(device_->Status(), DeviceStatus::NeedsReset);
+  ASSERT_EQ(device_->Reset(0, 0), DeviceStatus::Ok);
+  effect->OnResetDevice();
+
+  // The reset put every state back to its defaults; set up the view again.
+  device_->SetTransform(TransformKind::Projection,
+                        gw::MatrixOrthoOffCenterLH(0, float(kSize), float(kSize), 0, -100, 100));
+  device_->SetDepth({false, false});
+  device_->Clear(kClearTarget, 0xFF204060);
+  effect->SetTechnique("Tint");
+  EXPECT_EQ(DrawQuad(*effect, 0, 0, 32, 64), 2u);
+  Pixels p = Read("after_reset");
+  EXPECT_TRUE(Near(p, 8, 32, 128, 32, 48));  // parameters kept their values too
+  EXPECT_TRUE(Near(p, 40, 32, 32, 64, 96));
+}
+
 // Scene: red grows with x and green with y, 4 per pixel, so a displacement reads off directly.
 std::vector<uint32_t> GradientScene() {
   std::vector<uint32_t> px(kSize * kSize);

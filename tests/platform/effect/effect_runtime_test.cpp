@@ -219,6 +219,15 @@ TEST(EffectRuntime, ProtocolMisuseFailsWithoutTouchingTheDevice) {
   EXPECT_EQ(device.State().program, nullptr);
   EXPECT_EQ(effect->Begin(nullptr), kS_OK);
   EXPECT_EQ(effect->End(), kS_OK);
+
+  // Changing the technique inside Begin/End leaves the running one alone.
+  ASSERT_EQ(effect->Begin(&n), kS_OK);
+  ASSERT_EQ(n, 2u);
+  effect->SetTechnique("NoSuchTechnique");
+  EXPECT_EQ(effect->BeginPass(1), kS_OK);
+  EXPECT_NE(device.State().program, nullptr);
+  EXPECT_EQ(effect->EndPass(), kS_OK);
+  EXPECT_EQ(effect->End(), kS_OK);
 }
 
 TEST(EffectRuntime, ParametersSetBetweenPassesApplyAtTheNextPass) {
