@@ -19,6 +19,7 @@ class EglContext final : public GlContext {
   bool MakeCurrent() override {
     return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
   }
+  bool IsCurrent() const override { return eglGetCurrentContext() == context_; }
 
  private:
   EGLDisplay display_;

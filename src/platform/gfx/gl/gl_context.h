@@ -10,6 +10,9 @@ class GlContext {
  public:
   virtual ~GlContext() = default;
   virtual bool MakeCurrent() = 0;
+  // Whether this context is the thread's current one (others, such as a dialog's, may have
+  // been made current in between).
+  virtual bool IsCurrent() const = 0;
   // Shows the window's default framebuffer (a window context only).
   virtual void SwapBuffers() {}
   // Size in pixels of the window's default framebuffer; false for a headless context.

@@ -206,7 +206,7 @@ void GlDevice::DestroyBackBuffer() {
 }
 
 GLuint GlDevice::CurrentFramebuffer() const {
-  if (const TexturePtr& t = RenderTarget()) return static_cast<const GlTexture&>(*t).Framebuffer();
+  if (const auto* t = dynamic_cast<const GlTexture*>(RenderTarget().get())) return t->Framebuffer();
   return backFramebuffer_;
 }
 
@@ -273,7 +273,8 @@ ProgramPtr GlDevice::CreateProgram(const ProgramSource& source, gw::Error* error
 }
 
 bool GlDevice::SetRenderTarget(TexturePtr target) {
-  if (target && (!target->IsRenderTarget() || target->IsLost())) return false;
+  if (target && (!target->IsRenderTarget() || target->IsLost() || !dynamic_cast<GlTexture*>(target.get())))
+    return false;
   if (!shared_->Use()) return false;
   SetCurrentTarget(std::move(target));
   glBindFramebuffer(GL_FRAMEBUFFER, CurrentFramebuffer());
@@ -435,9 +436,9 @@ bool GlDevice::PrepareDraw(VertexFormat format) {
       }
     }
     glActiveTexture(GL_TEXTURE0 + i);
-    const Texture* t = s.textures[i].get();
+    const auto* t = dynamic_cast<const GlTexture*>(s.textures[i].get());
     GLuint name = whiteTexture_;  // no texture: sampled as opaque white
-    if (t) name = t->IsLost() ? blackTexture_ : static_cast<const GlTexture*>(t)->Name();
+    if (t) name = t->IsLost() ? blackTexture_ : t->Name();
     // A target cannot be sampled while it is drawn into.
     if (t && t == RenderTarget().get()) name = blackTexture_;
     glBindTexture(GL_TEXTURE_2D, name);
@@ -480,7 +481,7 @@ void GlDevice::BindAttributes(VertexFormat format, size_t baseOffset) {
 }
 
 void GlDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {
-  auto* vb = static_cast<GlVertexBuffer*>(VertexSource().get());
+  auto* vb = dynamic_cast<GlVertexBuffer*>(VertexSource().get());
   const VertexFormat f = VertexSourceFormat();
   const size_t count = VertexCountFor(type, primitiveCount);
   if (!vb || count == 0 || vb->IsLocked() || f.texCoordSets > 4) return;
@@ -493,8 +494,8 @@ void GlDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t 
 
 void GlDevice::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t startIndex,
                                     uint32_t primitiveCount) {
-  auto* vb = static_cast<GlVertexBuffer*>(VertexSource().get());
-  auto* ib = static_cast<GlIndexBuffer*>(Indices().get());
+  auto* vb = dynamic_cast<GlVertexBuffer*>(VertexSource().get());
+  auto* ib = dynamic_cast<GlIndexBuffer*>(Indices().get());
   const VertexFormat f = VertexSourceFormat();
   const size_t count = VertexCountFor(type, primitiveCount);
   if (!vb || !ib || count == 0 || vb->IsLocked() || ib->IsLocked() || f.texCoordSets > 4) return;
@@ -531,8 +532,9 @@ bool GlDevice::ReadPixels(const TexturePtr& target, Pixels* out) {
   GLuint framebuffer = backFramebuffer_;
   uint32_t w = BackBufferWidth(), h = BackBufferHeight();
   if (target) {
-    if (!target->IsRenderTarget() || target->IsLost()) return false;
-    framebuffer = static_cast<const GlTexture&>(*target).Framebuffer();
+    const auto* t = dynamic_cast<const GlTexture*>(target.get());
+    if (!t || !target->IsRenderTarget() || target->IsLost()) return false;
+    framebuffer = t->Framebuffer();
     w = target->Width();
     h = target->Height();
   }

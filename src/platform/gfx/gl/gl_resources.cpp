@@ -6,17 +6,10 @@
 #include "platform/gfx/gl/gl_internal.h"
 
 namespace gw::gfx::gl {
-namespace {
-const GlContext* g_current = nullptr;
-}
 
 bool SharedContext::Use() {
   if (!alive || !context) return false;
-  if (g_current != context) {
-    if (!context->MakeCurrent()) return false;
-    g_current = context;
-  }
-  return true;
+  return context->IsCurrent() || context->MakeCurrent();
 }
 
 GlFormat GlFormatFor(TextureFormat format) {

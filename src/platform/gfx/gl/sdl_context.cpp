@@ -13,6 +13,7 @@ class SdlContext final : public GlContext {
   SdlContext(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
   ~SdlContext() override { SDL_GL_DeleteContext(context_); }
   bool MakeCurrent() override { return SDL_GL_MakeCurrent(window_, context_) == 0; }
+  bool IsCurrent() const override { return SDL_GL_GetCurrentContext() == context_; }
   void SwapBuffers() override { SDL_GL_SwapWindow(window_); }
   bool WindowSize(uint32_t* width, uint32_t* height) const override {
     int w = 0, h = 0;
