@@ -2,8 +2,9 @@
 // A control bound to one parameter of type P. It registers itself on construction and
 // unregisters on destruction unless the parameter went first (OnParamGone).
 //
-// A base-class constructor cannot reach a derived OnChange, so classes built on this one
-// call OnChange(nullptr) at the end of their own constructor to start synchronised.
+// A base-class constructor cannot reach a derived OnChange; a class that must start
+// synchronised with its parameter (a scaled value) calls OnChange(nullptr) at the end of
+// its own constructor.
 #include "params/media_control.h"
 
 template <class P>

@@ -304,7 +304,7 @@ struct Owner {
   int reloads = 0;
 };
 
-TEST(DS_FunLightCtrl, HandsTheValueToTheOwnerFromConstructionOn) {
+TEST(DS_FunLightCtrl, HandsEachNewValueToTheOwner) {
   Owner owner;
   MediaParamT<unsigned> size(640);
   MediaParamT<ds_string> name(u"x");
@@ -316,8 +316,8 @@ TEST(DS_FunLightCtrl, HandsTheValueToTheOwnerFromConstructionOn) {
     name.Set(u"y");
   }
   size.Set(1024);  // control gone: owner not called
-  EXPECT_EQ(owner.sizes, (std::vector<unsigned>{640, 800}));
-  EXPECT_EQ(owner.names, (std::vector<ds_string>{u"x", u"y"}));
+  EXPECT_EQ(owner.sizes, (std::vector<unsigned>{800}));
+  EXPECT_EQ(owner.names, (std::vector<ds_string>{u"y"}));
 }
 
 TEST(DS_FunLightCtrl, SurvivesItsParameter) {
@@ -327,7 +327,7 @@ TEST(DS_FunLightCtrl, SurvivesItsParameter) {
   size.reset();
   EXPECT_EQ(c.Param(), nullptr);
   c.OnChange(nullptr);  // no parameter: the owner is not called
-  EXPECT_EQ(owner.sizes.size(), 1u);
+  EXPECT_TRUE(owner.sizes.empty());
 }
 
 TEST(MediaControlList, OwnsItsControlsAndUnregistersThem) {
