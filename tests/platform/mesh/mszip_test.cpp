@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/mesh/mesh_fixtures.h"
 #include "platform/mesh/mszip.h"
@@ -49,6 +50,10 @@ TEST(MsZip, SizeFieldsMayOmitTheHeaderAndCk) {
   const uint32_t packed = (body[6] | (body[7] << 8)) - 2u;
   body[6] = static_cast<uint8_t>(packed);
   body[7] = static_cast<uint8_t>(packed >> 8);
+  EXPECT_EQ(InflateMsZip(body, 1 << 20), plain);
+  // The two block sizes in the other order.
+  std::swap(body[4], body[6]);
+  std::swap(body[5], body[7]);
   EXPECT_EQ(InflateMsZip(body, 1 << 20), plain);
 }
 
