@@ -1,9 +1,11 @@
 // BMP reader: core (12-byte) and info headers of 40 bytes and later (52, 56, 108, 124
 // bytes); 1-, 4- and 8-bit palette pictures, 16-bit (5-5-5 or bit fields), 24-bit and 32-bit
-// (X8R8G8B8 or bit fields with alpha); rows bottom-up or top-down. RLE-compressed and
-// embedded JPEG/PNG bitmaps are refused.
+// (X8R8G8B8 or bit fields with alpha); 8- and 4-bit run-length encoded pictures; rows
+// bottom-up or top-down. Bitmaps wrapping JPEG or PNG data are refused.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/image/byte_cursor.h"
 #include "platform/image/channel_mask.h"
@@ -110,14 +112,81 @@ bool ReadPalette(std::span<const uint8_t> bytes, const BmpHeader& h, uint8_t (*p
   return true;
 }
 
+std::string At(uint32_t x, uint32_t row) {
+  return "(" + std::to_string(x) + ", row " + std::to_string(row) + " from the bottom)";
+}
+
+// Expands RLE8 / RLE4 data into one palette index per pixel, rows in storage order. Pixels
+// the data skips (end of line, delta) keep index 0.
+bool ExpandRle(std::span<const uint8_t> bytes, const BmpHeader& h, uint32_t w, uint32_t ht,
+               std::vector<uint8_t>& indices, std::string& why) {
+  const bool rle8 = h.compression == kBiRle8;
+  ByteCursor c(bytes);
+  c.Seek(h.pixelOffset);
+  indices.assign(size_t{w} * ht, 0);
+  uint32_t x = 0, row = 0;
+  auto room = [&](uint32_t count) {
+    if (row < ht && count <= w - x) return true;
+    why = "run of " + std::to_string(count) + " pixels at " + At(x, row) +
+          " passes the edge of the " + std::to_string(w) + " x " + std::to_string(ht) + " picture";
+    return false;
+  };
+  while (true) {
+    const uint8_t count = c.U8();
+    const uint8_t value = c.U8();
+    if (!c.ok()) {
+      if (row >= ht) return true;  // complete, only the end-of-bitmap code is missing
+      why = "truncated (run-length data ends at " + At(x, row) + ")";
+      return false;
+    }
+    if (count > 0) {  // a run of one value (RLE4: two alternating indices)
+      if (!room(count)) return false;
+      uint8_t* dst = &indices[size_t{row} * w + x];
+      for (uint32_t i = 0; i < count; ++i)
+        dst[i] = rle8 ? value : (i & 1) ? (value & 15) : (value >> 4);
+      x += count;
+      continue;
+    }
+    if (value == 0) {  // end of line
+      x = 0;
+      ++row;
+    } else if (value == 1) {  // end of bitmap
+      return true;
+    } else if (value == 2) {  // delta
+      const uint8_t dx = c.U8(), dy = c.U8();
+      if (!c.ok() || uint64_t{x} + dx > w || uint64_t{row} + dy > ht) {
+        why = c.ok() ? "position jump leaves the picture at " + At(x, row)
+                     : "truncated (run-length data ends at " + At(x, row) + ")";
+        return false;
+      }
+      x += dx;
+      row += dy;
+    } else {  // `value` literal indices, padded to an even byte count
+      const size_t length = rle8 ? value : (value + 1u) / 2;
+      auto literal = c.Take(length);
+      c.Skip(length & 1);
+      if (!c.ok()) {
+        why = "truncated (run-length data ends at " + At(x, row) + ")";
+        return false;
+      }
+      if (!room(value)) return false;
+      uint8_t* dst = &indices[size_t{row} * w + x];
+      for (uint32_t i = 0; i < value; ++i)
+        dst[i] = rle8 ? literal[i] : (i & 1) ? (literal[i / 2] & 15) : (literal[i / 2] >> 4);
+      x += value;
+    }
+  }
+}
+
 }  // namespace
 
 bool DecodeBmp(std::span<const uint8_t> bytes, Image& out, std::string& why) {
   ByteCursor c(bytes);
   BmpHeader h;
   if (!ReadHeader(c, h, why)) return false;
-  if (h.compression == kBiRle8 || h.compression == kBiRle4) {
-    why = "RLE-compressed bitmaps are not supported";
+  const bool rle = h.compression == kBiRle8 || h.compression == kBiRle4;
+  if (rle && h.bitCount != (h.compression == kBiRle8 ? 8u : 4u)) {
+    why = "run-length encoding with a bit count of " + std::to_string(h.bitCount);
     return false;
   }
   if (h.compression == kBiJpeg || h.compression == kBiPng) {
@@ -125,7 +194,7 @@ bool DecodeBmp(std::span<const uint8_t> bytes, Image& out, std::string& why) {
     return false;
   }
   const bool bitfields = h.compression == kBiBitfields || h.compression == kBiAlphaBitfields;
-  if (h.compression != kBiRgb && !bitfields) {
+  if (h.compression != kBiRgb && !bitfields && !rle) {
     why = "unknown compression " + std::to_string(h.compression);
     return false;
   }
@@ -151,6 +220,26 @@ bool DecodeBmp(std::span<const uint8_t> bytes, Image& out, std::string& why) {
   uint8_t palette[256][4] = {};
   uint32_t paletteEntries = 0;
   if (paletted && !ReadPalette(bytes, h, palette, paletteEntries, why)) return false;
+
+  if (rle) {
+    std::vector<uint8_t> indices;
+    if (!ExpandRle(bytes, h, w, ht, indices, why)) return false;
+    MipLevel& level = AllocateLevel0(out, PixelFormat::kRGBA8, w, ht);
+    for (uint32_t row = 0; row < ht; ++row) {
+      const uint32_t y = topDown ? row : ht - 1 - row;
+      for (uint32_t x = 0; x < w; ++x) {
+        const uint8_t index = indices[size_t{row} * w + x];
+        if (index >= paletteEntries) {
+          why = "pixel " + At(x, row) + " uses colour " + std::to_string(index) +
+                " of a palette with " + std::to_string(paletteEntries) + " colours";
+          out = {};
+          return false;
+        }
+        std::copy_n(palette[index], 4, &level.pixels[(size_t{y} * w + x) * 4]);
+      }
+    }
+    return true;
+  }
 
   // Rows are padded to 4 bytes; the last row's padding may be missing.
   const uint64_t rowBits = uint64_t{w} * bpp;

@@ -74,6 +74,59 @@ TEST(Bmp, PaletteIndexBeyondThePaletteIsRefused) {
   EXPECT_NE(r.error.message.find("palette with 4 colours"), std::string::npos) << r.error.message;
 }
 
+// A palette BMP (16 colours used) whose pixel data is replaced by run-length data.
+testing::Bytes RleBmp(uint32_t bpp, uint32_t w, uint32_t h, const testing::Bytes& data) {
+  auto bytes = MakeBmp(testing::PalettePattern(w, h, 16), {bpp, 40, false});
+  const uint32_t offset = bytes[10] | bytes[11] << 8;
+  bytes.resize(offset);
+  bytes[30] = bpp == 8 ? 1 : 2;
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  return bytes;
+}
+
+// The expected picture from palette indices, top row first.
+std::vector<uint8_t> FromIndices(const std::vector<uint8_t>& indices) {
+  std::vector<uint8_t> out(indices.size() * 4);
+  for (size_t i = 0; i < indices.size(); ++i) testing::PaletteColor(indices[i], &out[i * 4]);
+  return out;
+}
+
+TEST(Bmp, RunLengthEncodedPictures) {
+  // RLE8, 4 × 3, bottom row first: a run; a literal with padding and a run; a position jump
+  // and a run, then the end code (skipped pixels keep colour 0).
+  DecodeResult r = DecodePicture(RleBmp(8, 4, 3, {4, 5, 0, 0,                    //
+                                                  0, 3, 1, 2, 3, 0, 1, 9, 0, 0,  //
+                                                  0, 2, 1, 0, 2, 10, 0, 1}));
+  ASSERT_TRUE(r.ok) << r.error.message;
+  EXPECT_EQ(r.image.levels[0].pixels, FromIndices({0, 10, 10, 0, 1, 2, 3, 9, 5, 5, 5, 5}));
+  // RLE4, 8 × 1: a run of alternating indices 1, 2 and a literal 3, 4, 5.
+  r = DecodePicture(RleBmp(4, 8, 1, {5, 0x12, 0, 3, 0x34, 0x50, 0, 1}));
+  ASSERT_TRUE(r.ok) << r.error.message;
+  EXPECT_EQ(r.image.levels[0].pixels, FromIndices({1, 2, 1, 2, 1, 3, 4, 5}));
+
+  struct Case {
+    const char* name;
+    testing::Bytes bytes;
+    const char* expected;
+  };
+  auto fewColours = RleBmp(8, 4, 1, {4, 9, 0, 1});
+  fewColours[46] = 4;  // colours used: 4, the run uses colour 9
+  const Case broken[] = {
+      {"run past the row end", RleBmp(8, 4, 2, {5, 1, 0, 1}), "passes the edge"},
+      {"literal past the row end", RleBmp(8, 4, 2, {0, 5, 1, 2, 3, 4, 5, 0}), "passes the edge"},
+      {"run past the last row", RleBmp(8, 2, 1, {0, 0, 2, 1}), "passes the edge"},
+      {"jump outside", RleBmp(8, 4, 2, {0, 2, 5, 0}), "jump"},
+      {"cut short", RleBmp(8, 4, 2, {4, 5, 0}), "truncated"},
+      {"cut in a literal", RleBmp(4, 8, 1, {0, 7, 0x12}), "truncated"},
+      {"bad colour", fewColours, "palette with 4 colours"},
+  };
+  for (const Case& c : broken) {
+    r = DecodePicture(c.bytes);
+    ASSERT_FALSE(r.ok) << c.name;
+    EXPECT_NE(r.error.message.find(c.expected), std::string::npos) << c.name << ": " << r.error.message;
+  }
+}
+
 TEST(Bmp, MalformedHeadersAreRefusedWithTheReason) {
   const MipLevel ref = testing::Pattern(4, 4, false);
   struct Case {
@@ -85,7 +138,7 @@ TEST(Bmp, MalformedHeadersAreRefusedWithTheReason) {
   const Case cases[] = {
       {"header size", 14, 64, "info header size"},
       {"bit count", 28, 7, "bit count"},
-      {"RLE", 30, 1, "RLE"},
+      {"RLE with 24 bits", 30, 1, "run-length encoding with a bit count of 24"},
       {"compression", 30, 9, "compression"},
       {"huge width", 18, 9000, "over the limit"},
       {"zero height", 22, 0, "no pixels"},
