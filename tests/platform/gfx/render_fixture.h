@@ -10,6 +10,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/gl/gl_devices.h"
+#include "platform/gfx/image_compare.h"
 #include "platform/gfx/png_capture.h"
 
 namespace gw::gfx::test {
@@ -95,6 +96,38 @@ inline ::testing::AssertionResult PixelNear(const Pixels& p, uint32_t x, uint32_
                                            << int(px[1]) << ", " << int(px[2]) << ", " << int(px[3])
                                            << "), expected (" << r << ", " << g << ", " << b << ", " << a << ")";
   return ::testing::AssertionSuccess();
+}
+
+// Compares a frame with tests/platform/gfx/reference/<name>.png: at most `maxFraction` of the
+// pixels may differ by more than `tolerance` in a channel. On failure the frame and the
+// difference picture are written to <build>/gfx_render/. GW_UPDATE_REFERENCES=1 rewrites the
+// reference instead (a deliberate step: look at the new picture before committing it).
+inline ::testing::AssertionResult MatchesReference(const Pixels& actual, const std::string& name, int tolerance = 5,
+                                                   double maxFraction = 0.001) {
+  const std::filesystem::path reference =
+      std::filesystem::path(__FILE__).parent_path() / "reference" / (name + ".png");
+  const char* update = std::getenv("GW_UPDATE_REFERENCES");
+  if (update && std::string(update) == "1") {
+    std::filesystem::create_directories(reference.parent_path());
+    gw::Error error;
+    if (!WritePng(reference.string(), actual, &error)) return ::testing::AssertionFailure() << error.message;
+    return ::testing::AssertionSuccess() << "reference rewritten";
+  }
+  Pixels expected;
+  gw::Error error;
+  if (!ReadPng(reference.string(), &expected, &error))
+    return ::testing::AssertionFailure() << "no reference image: " << error.message;
+  const ImageDifference d = CompareImages(actual, expected, tolerance);
+  if (d.sameSize && d.fractionOver <= maxFraction) return ::testing::AssertionSuccess();
+  const char* dir = std::getenv("GW_BINARY_DIR");
+  const std::filesystem::path out = std::filesystem::path(dir ? dir : ".") / "gfx_render";
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  WritePng((out / (name + "_actual.png")).string(), actual, nullptr);
+  if (d.sameSize) WritePng((out / (name + "_difference.png")).string(), d.picture, nullptr);
+  return ::testing::AssertionFailure() << name << ": " << (d.sameSize ? "" : "size differs; ") << d.pixelsOver
+                                       << " pixels over tolerance " << tolerance << " (largest difference "
+                                       << d.largest << "); see " << out.string();
 }
 
 }  // namespace gw::gfx::test
