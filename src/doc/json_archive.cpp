@@ -15,7 +15,8 @@
 
 namespace gw {
 
-using nlohmann::json;
+// Keys keep the order of the field list, so "class" and "version" come first.
+using json = nlohmann::ordered_json;
 
 namespace {
 
@@ -506,7 +507,11 @@ bool JsonReaderArchive::BeginObject(const char* f, ObjectHeader& header) {
 void JsonReaderArchive::EndObject() { impl_->Close(Impl::Kind::kObject); }
 
 void JsonReaderArchive::UnknownClass(const ObjectHeader& header) {
-  const std::string path = impl_->stack.empty() ? std::string() : impl_->stack.back().path;
+  std::string path;
+  if (!impl_->stack.empty()) {
+    path = impl_->stack.back().path;
+    impl_->stack.back().className.clear();  // name the enclosing class, not the unknown one
+  }
   impl_->Fail(path, "unknown class \"" + ToUtf8(header.className) + "\"");
 }
 

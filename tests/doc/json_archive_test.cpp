@@ -135,7 +135,7 @@ TEST(JsonArchive, BadDocumentsAreRefusedWithThePlace) {
   const Case cases[] = {
       {R"({"class": "TestSlide", "version": 5, "dispalyTime": 3})", "unknown key \"dispalyTime\""},
       {R"({"class": "TestSlide", "version": 5, "objects": [{"class": "DS_Nothing", "version": 1}]})",
-       "unknown class \"DS_Nothing\" at /objects/0"},
+       "unknown class \"DS_Nothing\" at /objects/0 in TestSlide"},
       {R"({"class": "TestLight", "version": 1})", "unknown class \"TestLight\""},
       {R"({"class": "TestSlide"})", "missing \"version\""},
       {R"({"version": 5})", "missing \"class\""},
