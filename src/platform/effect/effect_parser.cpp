@@ -27,7 +27,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 class Lexer {
  public:
-  explicit Lexer(std::string_view text) : text_(text) {}
+  explicit Lexer(std::string_view text) : text_(text) {
+    // Editors may save a UTF-8 byte order mark; it is not part of the text.
+    if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);
+  }
 
   Token Next() {
     SkipSpaceAndComments();

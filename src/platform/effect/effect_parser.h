@@ -29,7 +29,7 @@
 //     }
 //   }
 //
-// Lexical rules: `//` starts a comment to the end of the line. Names are [A-Za-z_][A-Za-z0-9_]*,
+// Lexical rules: a UTF-8 byte order mark at the start is skipped. `//` starts a comment to the end of the line. Names are [A-Za-z_][A-Za-z0-9_]*,
 // at most 63 characters, not starting with "gl_" or "gw_" (reserved for the generated GLSL).
 // Numbers are decimal floats (1, -0.5, 2e-3); infinities and NaN are refused. Keywords are
 // lower case. GLSL text runs from `%{` to the next `%}` verbatim.

@@ -185,6 +185,14 @@ TEST(EffectParser, EnforcesSizeAndCountLimits) {
   EXPECT_NE(r.message.find("longer than 63"), std::string::npos);
 }
 
+TEST(EffectParser, AcceptsByteOrderMarkAndCrLfLines) {
+  ParseResult r = ParseEffect("\xEF\xBB\xBFparam float a = 2;\r\ntechnique T {\r\n pass { fragment %{ void main(){} %} }\r\n}\r\n");
+  ASSERT_TRUE(r.ok) << r.ErrorText();
+  EXPECT_EQ(r.effect.techniques[0].passes[0].fragmentLine, 3);
+  r = ParseEffect("\xEF\xBB\xBF\r\nparam x;");
+  EXPECT_EQ(r.ErrorText(), "2:7: expected a parameter type (float, float2, float3, float4, float[N], matrix, texture), found 'x'");
+}
+
 TEST(EffectParser, MatrixDefaultsAndNegativeNumbers) {
   ParseResult r = ParseEffect(
       "param matrix m = identity;\n"
