@@ -95,6 +95,13 @@ void AppendMesh(const XScene& scene, const XMesh& mesh, std::vector<MeshVertex>&
 MeshData BuildMesh(const XScene& scene) {
   std::vector<MeshVertex> all;
   std::vector<uint32_t> triangles;
+  size_t vertexTotal = 0, triangleTotal = 0;
+  for (const XMesh& mesh : scene.meshes) {
+    vertexTotal += mesh.positions.size();
+    triangleTotal += mesh.corners.size() - 2 * mesh.faceSizes.size();
+  }
+  all.reserve(vertexTotal);
+  triangles.reserve(3 * triangleTotal);
   for (const XMesh& mesh : scene.meshes) AppendMesh(scene, mesh, all, triangles);
   if (scene.meshes.empty()) throw XFormatError("the file holds no mesh", XFormatError::kNoOffset);
   if (triangles.empty()) throw XFormatError("the file's meshes have no faces", XFormatError::kNoOffset);

@@ -45,6 +45,8 @@ std::vector<uint8_t> InflateMsZip(std::span<const uint8_t> body, size_t maxOutpu
 
   Inflater zs;
   std::vector<uint8_t> out;
+  // Deflate expands at most about 1032 to 1, so the input bounds what the size may claim.
+  out.reserve(std::min<size_t>(total, body.size() * 1032));
   size_t pos = 4;
   while (pos < body.size()) {
     const size_t left = body.size() - pos;
