@@ -17,7 +17,7 @@ PACKAGES=(
   # picture decoders and compression
   libturbojpeg0-dev libspng-dev zlib1g-dev
   # dialogs
-  libimgui-dev
+  libimgui-dev fonts-dejavu-core
   # X server for integration tests, window tools, browser launch
   xvfb x11-utils xdotool xdg-utils
 )

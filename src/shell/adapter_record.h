@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shell/device_kind_record.h"
-#include "shell/display_types.h"
+#include "shell/platform_types.h"
 
 namespace gw::shell {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/display_types.h"
+#include "shell/platform_types.h"
 #include "shell/saver_mode.h"
 
 namespace gw::shell {

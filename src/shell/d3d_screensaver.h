@@ -12,13 +12,13 @@
 #include "shell/adapter_record.h"
 #include "shell/command_line.h"
 #include "shell/device_lists.h"
-#include "shell/display_system.h"
+#include "shell/platform_types.h"
 #include "shell/input_rules.h"
 #include "shell/monitor_record.h"
 #include "shell/render_unit.h"
 #include "shell/saver_clock.h"
 #include "shell/saver_mode.h"
-#include "shell/window_system.h"
+#include "shell/platform_types.h"
 
 namespace gw::shell {
 

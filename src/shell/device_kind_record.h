@@ -2,7 +2,7 @@
 // One device type an adapter offers, with its capabilities and usable modes.
 #include <vector>
 
-#include "shell/display_types.h"
+#include "shell/platform_types.h"
 #include "shell/mode_record.h"
 
 namespace gw::shell {

@@ -27,15 +27,6 @@ struct ConfirmedFormat {
 
 }  // namespace
 
-const char* DeviceTypeName(DeviceType type) {
-  switch (type) {
-    case DeviceType::HAL: return "HAL";
-    case DeviceType::SW: return "SW";
-    case DeviceType::REF: return "REF";
-  }
-  return "";
-}
-
 std::optional<Format> ChooseDepthFormat(DisplaySystem& display, int adapter, DeviceType type,
                                         Format adapterFormat, Format backBuffer,
                                         const DeviceListOptions& options) {

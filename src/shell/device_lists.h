@@ -8,7 +8,7 @@
 
 #include "base/hresult.h"
 #include "shell/adapter_record.h"
-#include "shell/display_system.h"
+#include "shell/platform_types.h"
 #include "shell/monitor_record.h"
 #include "shell/render_unit.h"
 

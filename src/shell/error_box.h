@@ -6,7 +6,7 @@
 //   |        | error  |      (pixels/second) |
 //   |        +--------+  bounces off edges   |
 //   +----------------------------------------+
-#include "shell/display_types.h"
+#include "shell/platform_types.h"
 
 namespace gw::shell {
 

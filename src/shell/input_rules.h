@@ -4,7 +4,7 @@
 // warp at start-up does not end the saver), losing the focus counts as a key. In the
 // windowed test mode input never interrupts; closing the window ends the program. In full
 // screen the system commands that would close or switch away are swallowed.
-#include "shell/saver_event.h"
+#include "shell/platform_types.h"
 #include "shell/saver_mode.h"
 
 namespace gw::shell {

@@ -3,7 +3,7 @@
 // the device is created with and the depth-stencil format that goes with it.
 #include <cstdint>
 
-#include "shell/display_types.h"
+#include "shell/platform_types.h"
 
 namespace gw::shell {
 

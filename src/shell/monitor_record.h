@@ -3,7 +3,7 @@
 // it and the state of the moving error box shown there.
 #include <string>
 
-#include "shell/display_types.h"
+#include "shell/platform_types.h"
 #include "shell/error_box.h"
 
 namespace gw::shell {

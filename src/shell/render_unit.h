@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/display_system.h"
+#include "shell/platform_types.h"
 
 namespace gw::shell {
 

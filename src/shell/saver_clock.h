@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/display_types.h"
+#include "shell/platform_types.h"
 
 namespace gw::shell {
 

@@ -33,6 +33,13 @@ void ReadScreenSettings(const config::ConfigData& store, const std::string& keyP
   }
 }
 
+bool AnyScreenDisablesHardware(const config::ConfigData& store, const std::string& keyPath) {
+  for (int m = 0; m < 9; ++m) {
+    if (store.ReadDword(ScreenKeyPath(keyPath, m), "Disable Hardware").value_or(0) != 0) return true;
+  }
+  return false;
+}
+
 void WriteSavedMode(config::ConfigData& store, const std::string& keyPath, int monitorIndex,
                     const AdapterRecord& adapter) {
   std::string key = ScreenKeyPath(keyPath, monitorIndex);

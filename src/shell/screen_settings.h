@@ -22,6 +22,10 @@ void WriteScreenSettings(config::ConfigData& store, const std::string& keyPath,
                          const std::vector<MonitorRecord>& monitors, const std::vector<AdapterRecord>& adapters,
                          bool allScreensSame);
 
+// Whether the user disabled hardware rendering on any screen (the GL driver must then be
+// the software one, which is decided before any window exists).
+bool AnyScreenDisablesHardware(const config::ConfigData& store, const std::string& keyPath);
+
 // The saved mode of one adapter after a full-screen fallback.
 void WriteSavedMode(config::ConfigData& store, const std::string& keyPath, int monitorIndex,
                     const AdapterRecord& adapter);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/display_system.h"
-#include "shell/window_system.h"
+#include "shell/platform_types.h"
+#include "shell/platform_types.h"
 
 namespace gw::shell::testing {
 

@@ -1,12 +1,12 @@
 #pragma once
-// Plain value types shared by the shell and the display platform: pixel formats, device
+// Plain value types shared by the shell and the window and display platform: pixel formats, device
 // kinds, modes and present parameters. The numeric values of formats, device types and
 // behaviour flags are the system's own (they are stored in the settings and sorted by).
 #include <array>
 #include <cstdint>
 #include <string>
 
-namespace gw::shell {
+namespace gw::window {
 
 enum class Format : uint32_t {
   Unknown = 0,
@@ -34,7 +34,9 @@ constexpr bool Is16Bit(Format f) {
 
 // HAL: a hardware GL driver. SW: the software rasteriser. REF is never offered here.
 enum class DeviceType : uint32_t { HAL = 1, REF = 2, SW = 3 };
-const char* DeviceTypeName(DeviceType type);
+constexpr const char* DeviceTypeName(DeviceType type) {
+  return type == DeviceType::HAL ? "HAL" : type == DeviceType::SW ? "SW" : "REF";
+}
 
 // Behaviour flags for device creation (vertex processing).
 enum Behaviour : uint32_t {
@@ -101,4 +103,4 @@ struct BackBufferDesc {
   Format format = Format::Unknown;
 };
 
-}  // namespace gw::shell
+}  // namespace gw::window

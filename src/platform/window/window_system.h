@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/display_types.h"
-#include "shell/saver_event.h"
+#include "platform/window/display_types.h"
+#include "platform/window/saver_event.h"
 
-namespace gw::shell {
+namespace gw::window {
 
 struct MonitorInfo {
   std::string adapterName;  // UTF-8
@@ -65,4 +65,4 @@ class SaverPlatform {
   virtual void LowerPriority() {}
 };
 
-}  // namespace gw::shell
+}  // namespace gw::window

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/hresult.h"
-#include "shell/display_types.h"
+#include "platform/window/display_types.h"
 
-namespace gw::shell {
+namespace gw::window {
 
 // Results of SaverDevice::TestCooperativeLevel besides S_OK.
 constexpr HRESULT kE_DeviceLost = static_cast<HRESULT>(0x88760868u);
@@ -51,4 +51,4 @@ class DisplaySystem {
                                std::unique_ptr<SaverDevice>* device) = 0;
 };
 
-}  // namespace gw::shell
+}  // namespace gw::window

@@ -1,9 +1,9 @@
 #pragma once
 // One window-system event as the shell's window procedure sees it, whatever produced it
 // (SDL on Linux, a test's script).
-#include "shell/display_types.h"
+#include "platform/window/display_types.h"
 
-namespace gw::shell {
+namespace gw::window {
 
 enum class EventKind {
   None,
@@ -32,4 +32,4 @@ struct SaverEvent {
   int code = 0;
 };
 
-}  // namespace gw::shell
+}  // namespace gw::window
