@@ -279,5 +279,24 @@ TEST_F(RenderTest, TextureFormatsSampleAsDeclared) {
   }
 }
 
+TEST_F(RenderTest, AlphaTestDropsFragmentsThatFail) {
+  TexturePtr tex = MakeTexture(2, 1, {0x32FF0000, 0xC8FF0000});  // alpha 50 | 200
+  PixelProjection();
+  dev().SetDepth({false, false});
+  dev().SetTexture(0, tex);
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    dev().Clear(kClearTarget, 0xFF0000FF);
+    dev().SetRaster({CullMode::CounterClockwise, on, CompareFunc::Greater, 128});
+    DrawQuad(0, 0, 64, 64);
+    Pixels p = Read(on ? "alpha_test_on" : "alpha_test_off");
+    EXPECT_TRUE(PixelNear(p, 48, 32, 255, 0, 0, 200));
+    if (on)
+      EXPECT_TRUE(PixelNear(p, 16, 32, 0, 0, 255, 255));
+    else
+      EXPECT_TRUE(PixelNear(p, 16, 32, 255, 0, 0, 50));
+  }
+}
+
 }  // namespace
 }  // namespace gw::gfx::test

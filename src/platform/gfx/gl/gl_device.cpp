@@ -89,12 +89,6 @@ GLint GlMinFilter(Filter min, Filter mip) {
   return GL_NEAREST;
 }
 
-void SetMatrix(GlProgram& p, const char* name, const gw::Matrix& m) {
-  // Row-major upload read as column-major: GLSL `M * v` is then the row-vector v × M.
-  const GLint loc = p.Location(name);
-  if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, &m.m[0][0]);
-}
-
 GLuint MakeSolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   GLuint t = 0;
   const uint8_t px[4] = {r, g, b, a};
@@ -410,29 +404,34 @@ bool GlDevice::PrepareDraw(VertexFormat format) {
   ApplyFixedState();
   glUseProgram(program->Name());
 
+  const GlProgram::Builtins& loc = program->BuiltinLocations();
   const gw::Matrix projection = s.projection * ClipFix();
-  SetMatrix(*program, "gw_World", s.world);
-  SetMatrix(*program, "gw_View", s.view);
-  SetMatrix(*program, "gw_Projection", projection);
-  SetMatrix(*program, "gw_WorldViewProj", s.world * s.view * projection);
-  if (GLint loc = program->Location("gw_Pretransformed"); loc >= 0) glUniform1i(loc, format.pretransformed ? 1 : 0);
-  if (GLint loc = program->Location("gw_TargetSize"); loc >= 0)
-    glUniform2f(loc, static_cast<float>(TargetWidth()), static_cast<float>(TargetHeight()));
-  if (GLint loc = program->Location("gw_TextureFactor"); loc >= 0) {
+  // Row-major upload read as column-major: GLSL `M * v` is then the row-vector v × M.
+  auto matrix = [](GLint l, const gw::Matrix& m) {
+    if (l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, &m.m[0][0]);
+  };
+  matrix(loc.world, s.world);
+  matrix(loc.view, s.view);
+  matrix(loc.projection, projection);
+  if (loc.worldViewProj >= 0) matrix(loc.worldViewProj, s.world * s.view * projection);
+  if (loc.pretransformed >= 0) glUniform1i(loc.pretransformed, format.pretransformed ? 1 : 0);
+  if (loc.targetSize >= 0)
+    glUniform2f(loc.targetSize, static_cast<float>(TargetWidth()), static_cast<float>(TargetHeight()));
+  if (loc.textureFactor >= 0) {
     const uint32_t f = s.textureFactor;
-    glUniform4f(loc, ((f >> 16) & 0xFF) / 255.0f, ((f >> 8) & 0xFF) / 255.0f, (f & 0xFF) / 255.0f, (f >> 24) / 255.0f);
+    glUniform4f(loc.textureFactor, ((f >> 16) & 0xFF) / 255.0f, ((f >> 8) & 0xFF) / 255.0f, (f & 0xFF) / 255.0f,
+                (f >> 24) / 255.0f);
   }
-  if (GLint loc = program->Location("gw_AlphaRef"); loc >= 0) glUniform1f(loc, s.raster.alphaRef / 255.0f);
+  if (loc.alphaRef >= 0) glUniform1f(loc.alphaRef, s.raster.alphaRef / 255.0f);
 
   const int units = s.program ? kMaxTextures : kMaxTextureStages;
   for (int i = 0; i < units; ++i) {
-    const std::string index = std::to_string(i);
     if (!s.program) {
-      if (GLint loc = program->Location("gw_Texture" + index); loc >= 0) glUniform1i(loc, i);
-      else continue;  // stage not in use
-      if (GLint loc = program->Location("gw_BumpMatrix" + index); loc >= 0) {
+      if (loc.texture[i] < 0) continue;  // stage not in use
+      glUniform1i(loc.texture[i], i);
+      if (loc.bumpMatrix[i] >= 0) {
         const auto& m = s.stages[i].bumpMatrix;
-        glUniform4f(loc, m[0][0], m[0][1], m[1][0], m[1][1]);
+        glUniform4f(loc.bumpMatrix[i], m[0][0], m[0][1], m[1][0], m[1][1]);
       }
     }
     glActiveTexture(GL_TEXTURE0 + i);

@@ -92,6 +92,14 @@ class GlProgram final : public Program {
   // Uploads the values set since the last upload (all of them after `force`).
   void UploadValues(bool force);
 
+  // Locations of the uniforms the device itself feeds (−1 where unused), looked up once.
+  struct Builtins {
+    GLint world, view, projection, worldViewProj, pretransformed, targetSize, textureFactor, alphaRef;
+    GLint texture[kMaxTextures];
+    GLint bumpMatrix[kMaxTextureStages];
+  };
+  const Builtins& BuiltinLocations() const { return builtins_; }
+
  private:
   GLuint name_;
   SharedContextPtr shared_;
@@ -101,6 +109,7 @@ class GlProgram final : public Program {
     GLint size;  // array length
   };
   std::map<std::string, Uniform, std::less<>> uniforms_;
+  Builtins builtins_{};
 };
 
 // Attribute slots shared by every program (fixed-function and custom).

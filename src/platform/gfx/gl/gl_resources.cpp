@@ -142,6 +142,17 @@ GlProgram::GlProgram(GLuint name, SharedContextPtr shared) : name_(name), shared
     if (auto bracket = uniform.find('['); bracket != std::string::npos) uniform.resize(bracket);
     uniforms_[uniform] = {glGetUniformLocation(name_, uniform.c_str()), type, size};
   }
+  builtins_.world = Location("gw_World");
+  builtins_.view = Location("gw_View");
+  builtins_.projection = Location("gw_Projection");
+  builtins_.worldViewProj = Location("gw_WorldViewProj");
+  builtins_.pretransformed = Location("gw_Pretransformed");
+  builtins_.targetSize = Location("gw_TargetSize");
+  builtins_.textureFactor = Location("gw_TextureFactor");
+  builtins_.alphaRef = Location("gw_AlphaRef");
+  for (int i = 0; i < kMaxTextures; ++i) builtins_.texture[i] = Location("gw_Texture" + std::to_string(i));
+  for (int i = 0; i < kMaxTextureStages; ++i)
+    builtins_.bumpMatrix[i] = Location("gw_BumpMatrix" + std::to_string(i));
 }
 
 GlProgram::~GlProgram() {
