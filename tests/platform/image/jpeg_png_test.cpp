@@ -148,6 +148,17 @@ TEST(Png, EveryColourTypeAndDepthBecomesRgba8) {
   }
 }
 
+TEST(Png, InterlacedPictureIsReassembled) {
+  // 3 × 3 grey, value 10 y + x. Adam7 passes that hold pixels here: 1 (0,0); 4 (2,0);
+  // 5 (0,2) (2,2); 6 (1,0) and (1,2) on two rows; 7 (0,1) (1,1) (2,1).
+  const std::vector<Bytes> passes = {{0}, {2}, {20, 22}, {1}, {21}, {10, 11, 12}};
+  const DecodeResult r = DecodePicture(MakePng(3, 3, 0, 8, passes, {}, /*interlaced=*/true));
+  ASSERT_TRUE(r.ok) << r.error.message;
+  for (uint32_t y = 0; y < 3; ++y)
+    for (uint32_t x = 0; x < 3; ++x)
+      EXPECT_EQ(r.image.levels[0].pixels[(y * 3 + x) * 4], 10 * y + x) << x << "," << y;
+}
+
 TEST(Png, EncodedPictureRoundTripsExactly) {
   const MipLevel ref = testing::Pattern(37, 23, true);
   const EncodeResult png = EncodePng(ref, PixelFormat::kRGBA8);

@@ -207,12 +207,13 @@ void Chunk(Bytes& out, const std::string& type, const Bytes& data) {
 }  // namespace
 
 Bytes MakePng(uint32_t w, uint32_t h, uint8_t colorType, uint8_t bitDepth,
-              const std::vector<Bytes>& rows, const std::vector<PngChunk>& before) {
+              const std::vector<Bytes>& rows, const std::vector<PngChunk>& before,
+              bool interlaced) {
   Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   Bytes ihdr;
   BigEndian32(ihdr, w);
   BigEndian32(ihdr, h);
-  ihdr.insert(ihdr.end(), {bitDepth, colorType, 0, 0, 0});
+  ihdr.insert(ihdr.end(), {bitDepth, colorType, 0, 0, uint8_t(interlaced ? 1 : 0)});
   Chunk(out, "IHDR", ihdr);
   for (const auto& c : before) Chunk(out, c.type, c.data);
   Bytes raw;

@@ -63,14 +63,16 @@ struct DdsForm {
 Bytes MakeDds(const DdsForm& form, const Bytes& data);
 
 // A PNG made without any library: stored (uncompressed) deflate blocks, filter 0 on every
-// row. `rows` holds each row's packed samples without the filter byte; `before` chunks are
+// row. `rows` holds each row's packed samples without the filter byte (for an interlaced
+// picture, the rows of the seven passes one after the other); `before` chunks are
 // written between IHDR and IDAT (PLTE, tRNS ...).
 struct PngChunk {
   std::string type;
   Bytes data;
 };
 Bytes MakePng(uint32_t w, uint32_t h, uint8_t colorType, uint8_t bitDepth,
-              const std::vector<Bytes>& rows, const std::vector<PngChunk>& before = {});
+              const std::vector<Bytes>& rows, const std::vector<PngChunk>& before = {},
+              bool interlaced = false);
 uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
 
 // Largest per-channel difference between two levels of the same size and format; 256 when
