@@ -44,6 +44,9 @@ TEST_F(RenderTest, SimulatedLossNeedsResetReleasesTargetsAndKeepsManagedResource
   dev().Clear(kClearTarget, kRed);
   EXPECT_TRUE(PixelNear(Read("lost"), 5, 5, 0, 0, 0, 255));
 
+  // A back buffer the device cannot hold: the reset fails and may be tried again.
+  EXPECT_EQ(dev().Reset(dev().MaxTextureSize() + 1, 8), DeviceStatus::NeedsReset);
+  EXPECT_EQ(dev().Status(), DeviceStatus::NeedsReset);
   EXPECT_EQ(dev().Reset(32, 48), DeviceStatus::Ok);
   EXPECT_EQ(dev().Status(), DeviceStatus::Ok);
   EXPECT_EQ(dev().BackBufferWidth(), 32u);

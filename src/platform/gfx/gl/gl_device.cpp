@@ -565,7 +565,11 @@ DeviceStatus GlDevice::Reset(uint32_t width, uint32_t height) {
   SetCurrentTarget(nullptr);
   if (width != BackBufferWidth() || height != BackBufferHeight()) {
     std::string error;
-    if (!CreateBackBuffer(width, height, &error)) return DeviceStatus::NeedsReset;
+    if (!CreateBackBuffer(width, height, &error)) {
+      // Nothing to draw into: the caller may retry the reset (with another size).
+      if (!backFramebuffer_) SetStatus(DeviceStatus::NeedsReset);
+      return DeviceStatus::NeedsReset;
+    }
   }
   ResetState();
   SetVertexSource(nullptr, {});
