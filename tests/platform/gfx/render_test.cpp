@@ -279,6 +279,45 @@ TEST_F(RenderTest, TextureFormatsSampleAsDeclared) {
   }
 }
 
+// A 2 × 1 texture (black, white) over u = −1 … 2 across 60 pixels (20 pixels per repeat).
+TEST_F(RenderTest, SamplerAddressingAndFilters) {
+  struct Case {
+    const char* name;
+    Address address;
+    int expect[4];  // red at x = 5, 15, 45, 55
+  };
+  const Case cases[] = {
+      {"wrap", Address::Wrap, {0, 255, 0, 255}},
+      {"mirror", Address::Mirror, {255, 0, 255, 0}},
+      {"clamp", Address::Clamp, {0, 0, 255, 255}},
+  };
+  TexturePtr tex = MakeTexture(2, 1, {0xFF000000, kWhite});
+  const VertexRhwCT quad[4] = {{0, 8, 0, 1, kWhite, -1, 1}, {0, 0, 0, 1, kWhite, -1, 0},
+                               {60, 8, 0, 1, kWhite, 2, 1}, {60, 0, 0, 1, kWhite, 2, 0}};
+  dev().SetDepth({false, false});
+  dev().SetTexture(0, tex);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SamplerState s;
+    s.addressU = s.addressV = c.address;
+    dev().SetSampler(0, s);
+    dev().Clear(kClearTarget, 0xFF0000FF);
+    dev().DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, kVertexRhwCT);
+    Pixels p = Read(std::string("address_") + c.name);
+    const uint32_t xs[4] = {5, 15, 45, 55};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(p.At(xs[i], 4)[0], c.expect[i]) << "x " << xs[i];
+  }
+  // Point sampling picks the white texel at u = 0.525; linear filtering mixes 55 % of it.
+  for (Filter f : {Filter::Point, Filter::Linear}) {
+    SamplerState s = SamplerState::LinearClamp();
+    s.magFilter = s.minFilter = f;
+    dev().SetSampler(0, s);
+    dev().DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, kVertexRhwCT);
+    Pixels p = Read("filter");
+    EXPECT_NEAR(p.At(30, 4)[0], f == Filter::Point ? 255 : 140, 3);
+  }
+}
+
 TEST_F(RenderTest, AlphaTestDropsFragmentsThatFail) {
   TexturePtr tex = MakeTexture(2, 1, {0x32FF0000, 0xC8FF0000});  // alpha 50 | 200
   PixelProjection();
