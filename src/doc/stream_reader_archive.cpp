@@ -105,7 +105,10 @@ bool StreamReaderArchive::BeginObject(const char* field, ObjectHeader& header) {
 void StreamReaderArchive::EndObject() { reader_.PopClass(); }
 
 void StreamReaderArchive::UnknownClass(const ObjectHeader& header) {
-  if (unknownClasses_++ == 0) firstUnknownClass_ = header.className;
+  if (unknownClasses_++ == 0) {
+    firstUnknownClass_ = header.className;
+    firstUnknownOffset_ = buffer_.Position();
+  }
 }
 
 }  // namespace gw

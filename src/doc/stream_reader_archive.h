@@ -32,6 +32,8 @@ class StreamReaderArchive final : public Archive {
   // name is likely misread: a loader may prefer to give up).
   int UnknownClassCount() const { return unknownClasses_; }
   const ds_string& FirstUnknownClass() const { return firstUnknownClass_; }
+  // Byte offset just behind the first unknown name and its version.
+  size_t FirstUnknownClassOffset() const { return firstUnknownOffset_; }
 
   void UInt8(const char* field, uint8_t& value) override;
   void Bool8(const char* field, bool& value) override;
@@ -60,6 +62,7 @@ class StreamReaderArchive final : public Archive {
   DS_IOF_R<ResourceBuffer> reader_;
   int unknownClasses_ = 0;
   ds_string firstUnknownClass_;
+  size_t firstUnknownOffset_ = 0;
 };
 
 }  // namespace gw
