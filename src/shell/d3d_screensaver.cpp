@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "platform/config/config_store.h"
+#include "shell/display_settings_dialog.h"
+#include "shell/display_settings_ui.h"
 #include "shell/screen_settings.h"
 #include "shell/trace_log.h"
 
@@ -276,6 +278,15 @@ void CD3DScreensaver::WriteScreenSettings() {
   config::ConfigStore store = config::ConfigStore::OpenDefault();
   gw::shell::WriteScreenSettings(store.data(), registryKeyPath_, monitors_, adapters_, allScreensSame_);
   store.Save();  // a failed write is lost, as with any settings write
+}
+
+}  // namespace gw::shell
+
+namespace gw::shell {
+
+void CD3DScreensaver::ShowDisplaySettings(WindowHandle owner) {
+  DisplaySettingsDialog dialog(monitors_, adapters_, allScreensSame_);
+  RunDisplaySettingsDialog(dialog);
 }
 
 }  // namespace gw::shell

@@ -80,6 +80,8 @@ class CD3DScreensaver {
   HRESULT CreateWindowedDevice(int unit);
   void ReadScreenSettings();
   void WriteScreenSettings();
+  // The display-settings dialog (modal); changes stay in memory until written.
+  void ShowDisplaySettings(WindowHandle owner);
 
   // Sets the one-way error flag (the loop then shows the error screen).
   void SetError(HRESULT code);

@@ -127,6 +127,8 @@ std::vector<AdapterRecord> BuildDeviceLists(DisplaySystem& display, std::vector<
       if (handle != 0 && monitors[m].monitorHandle == handle) {
         adapter.monitorIndex = static_cast<int>(m);
         monitors[m].adapterIndex = i;
+        // The adapter's own name is the better one to show for the monitor.
+        if (!adapter.identifier.description.empty()) monitors[m].adapterName = adapter.identifier.description;
         break;
       }
     }
