@@ -4,7 +4,9 @@
 //   mode 1: the rest is a stream holding a slide read through the slide registry; what
 //           reads is written back and must read and write again to the same bytes, and
 //           its JSON form must read back to the same JSON;
-//   mode 2: the rest is JSON text read as a slide, with the same round-trip checks.
+//   mode 2: the rest is JSON text read as a slide, with the same round-trip checks;
+//   mode 3: the rest is a whole project (header, root slide, resource table) read at the
+//           load boundary, which must answer with a result, never a throw.
 // Every failure must be the media error with a byte offset (stream) or a JSON path.
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "doc/json_archive.h"
 #include "doc/object_io.h"
 #include "doc/read_object.h"
+#include "doc/read_project.h"
 #include "doc/resource_link.h"
 #include "doc/stream_reader_archive.h"
 #include "doc/stream_types.h"
@@ -152,15 +155,34 @@ void SlideJson(const uint8_t* data, size_t size) {
   if (slide) RoundTrips(*slide);
 }
 
+void Project(const uint8_t* data, size_t size) {
+  doctest::TestSlide root;
+  doctest::TestLight resources;
+  const gw::Error error = gw::ReadProject(data, size, root, resources);
+  if (error.code != gw::kS_OK) {
+    Check(error.code == gw::kE_MediaNotFound, "project errors are the media error");
+    Check(error.message.find("byte offset") != std::string::npos || size == 0,
+          "project errors name the byte offset");
+    return;
+  }
+  const std::vector<uint8_t> first = gw::WriteProject(root, resources);
+  doctest::TestSlide root2;
+  doctest::TestLight resources2;
+  Check(gw::ReadProject(first.data(), first.size(), root2, resources2).code == gw::kS_OK,
+        "a written project reads back");
+  Check(gw::WriteProject(root2, resources2) == first, "project round trip is byte-identical");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   doctest::RegisterTestClasses();
   if (size < 1) return 0;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: TypedReads(data + 1, size - 1); break;
     case 1: SlideStream(data + 1, size - 1); break;
-    default: SlideJson(data + 1, size - 1); break;
+    case 2: SlideJson(data + 1, size - 1); break;
+    default: Project(data + 1, size - 1); break;
   }
   return 0;
 }
