@@ -58,15 +58,10 @@ void DS_IOF_R<ResourceBuffer>::ReadString(ds_string* out) {
              std::to_string(uint64_t{length} * 2) + " bytes, " +
              std::to_string(buffer_->Remaining()) + " left");
   }
-  const char16_t* text = reinterpret_cast<const char16_t*>(buffer_->Cursor());
   // An embedded NUL ends the text; the bytes behind it are consumed all the same.
+  const uint8_t* text = buffer_->Cursor();  // UTF-16LE, possibly unaligned
   size_t kept = 0;
-  while (kept < length) {
-    char16_t unit;
-    std::memcpy(&unit, text + kept, 2);
-    if (unit == 0) break;
-    ++kept;
-  }
+  while (kept < length && (text[2 * kept] | text[2 * kept + 1]) != 0) ++kept;
   out->resize(kept);
   if (kept != 0) std::memcpy(out->data(), buffer_->Cursor(), kept * 2);
   buffer_->Skip(size_t{length} * 2);
