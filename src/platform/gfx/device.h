@@ -122,6 +122,13 @@ class Device {
   // Reads the back buffer (target null) or a render target into RGBA8. False for a texture
   // that is not a live render target.
   virtual bool ReadPixels(const TexturePtr& target, Pixels* out) = 0;
+  // Reads one level of any texture in its own format, tightly packed, top row first (the
+  // layout CreateTexture takes). False for a bad level or a lost texture.
+  virtual bool ReadTexture(const TexturePtr& texture, uint32_t level, std::vector<uint8_t>* out) = 0;
+  // Copies the top level of `source` into the top level of `dest`, scaled to dest's size with
+  // linear filtering; further levels of `dest` are then rebuilt. `dest` must have a 32-bit
+  // colour format. False for lost textures, the same texture twice, or a lost device.
+  virtual bool CopyTexture(const TexturePtr& source, const TexturePtr& dest) = 0;
 
   // --- Device loss ---
   // The frame loop polls this before drawing; a simulated loss advances with each poll.

@@ -5,15 +5,28 @@
 namespace gw::gfx {
 namespace {
 
-// A texture with no pixels behind it: only its description and validity matter here.
+// A texture kept in CPU memory, so tests can read back what was given to it.
 class RecordedTexture final : public Texture {
  public:
-  using Texture::Texture;
+  explicit RecordedTexture(const TextureDesc& desc) : Texture(desc) {
+    for (uint32_t level = 0; level < Levels(); ++level)
+      levels_.emplace_back(size_t{LevelWidth(level)} * LevelHeight(level) * BytesPerTexel(Format()));
+  }
   bool Update(uint32_t level, const TextureLevelData& data) override {
-    return !IsLost() && level < Levels() && data.pixels && !IsRenderTarget();
+    if (IsLost() || level >= Levels() || !data.pixels || IsRenderTarget()) return false;
+    const size_t row = size_t{LevelWidth(level)} * BytesPerTexel(Format());
+    const size_t pitch = data.rowPitch ? data.rowPitch : row;
+    if (pitch < row) return false;
+    for (uint32_t y = 0; y < LevelHeight(level); ++y)
+      std::memcpy(&levels_[level][y * row], static_cast<const uint8_t*>(data.pixels) + y * pitch, row);
+    return true;
   }
   void GenerateMips() override {}
   void Release() { MarkLost(); }
+  std::vector<std::vector<uint8_t>>& LevelBytes() { return levels_; }
+
+ private:
+  std::vector<std::vector<uint8_t>> levels_;
 };
 
 // Accepts every uniform: a recording device has no compiler to ask.
@@ -35,6 +48,7 @@ const char* RecordedCallName(RecordedCall::Kind kind) {
     case RecordedCall::Kind::DrawIndexed: return "DrawIndexed";
     case RecordedCall::Kind::DrawUP: return "DrawUP";
     case RecordedCall::Kind::Reset: return "Reset";
+    case RecordedCall::Kind::CopyTexture: return "CopyTexture";
   }
   return "?";
 }
@@ -63,7 +77,7 @@ RecordedCall& RecordingDevice::Record(RecordedCall::Kind kind) {
   return c;
 }
 
-TexturePtr RecordingDevice::CreateTexture(const TextureDesc& desc, std::span<const TextureLevelData>,
+TexturePtr RecordingDevice::CreateTexture(const TextureDesc& desc, std::span<const TextureLevelData> levels,
                                           bool, gw::Error* error) {
   if (desc.width == 0 || desc.height == 0 || desc.width > MaxTextureSize() ||
       desc.height > MaxTextureSize()) {
@@ -79,6 +93,11 @@ TexturePtr RecordingDevice::CreateTexture(const TextureDesc& desc, std::span<con
   if (d.kind == TextureKind::RenderTarget) d.levels = 1;
   auto t = std::make_shared<RecordedTexture>(d);
   if (d.kind == TextureKind::RenderTarget) targets_.push_back(t);
+  for (size_t level = 0; level < std::min<size_t>(levels.size(), d.levels); ++level)
+    if (levels[level].pixels && !t->Update(static_cast<uint32_t>(level), levels[level])) {
+      if (error) *error = {kE_FAIL, "texture level " + std::to_string(level) + " has a row pitch smaller than its width"};
+      return nullptr;
+    }
   return t;
 }
 
@@ -181,6 +200,26 @@ void RecordingDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCoun
 }
 
 bool RecordingDevice::ReadPixels(const TexturePtr&, Pixels*) { return false; }
+
+bool RecordingDevice::ReadTexture(const TexturePtr& texture, uint32_t level, std::vector<uint8_t>* out) {
+  auto* t = dynamic_cast<RecordedTexture*>(texture.get());
+  if (!t || !out || t->IsLost() || level >= t->Levels()) return false;
+  *out = t->LevelBytes()[level];
+  return true;
+}
+
+bool RecordingDevice::CopyTexture(const TexturePtr& source, const TexturePtr& dest) {
+  auto* from = dynamic_cast<RecordedTexture*>(source.get());
+  auto* to = dynamic_cast<RecordedTexture*>(dest.get());
+  if (!from || !to || from == to || from->IsLost() || to->IsLost() || !Drawable() || BytesPerTexel(to->Format()) != 4)
+    return false;
+  if (from->Width() == to->Width() && from->Height() == to->Height() && from->Format() == to->Format())
+    to->LevelBytes()[0] = from->LevelBytes()[0];
+  RecordedCall& c = Record(RecordedCall::Kind::CopyTexture);
+  c.target = dest;
+  c.source = source;
+  return true;
+}
 
 DeviceStatus RecordingDevice::Reset(uint32_t width, uint32_t height) {
   for (auto& weak : targets_)

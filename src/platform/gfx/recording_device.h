@@ -11,7 +11,7 @@ namespace gw::gfx {
 
 struct RecordedCall {
   enum class Kind : uint8_t {
-    Clear, BeginScene, EndScene, Present, SetRenderTarget, Draw, DrawIndexed, DrawUP, Reset,
+    Clear, BeginScene, EndScene, Present, SetRenderTarget, Draw, DrawIndexed, DrawUP, Reset, CopyTexture,
   };
   Kind kind = Kind::Draw;
 
@@ -29,8 +29,10 @@ struct RecordedCall {
   std::vector<uint8_t> vertexBytes;
   std::vector<uint16_t> indices;
 
-  // The render target in effect (draws, clears) or chosen (SetRenderTarget); null: back buffer.
+  // The render target in effect (draws, clears) or chosen (SetRenderTarget), or the copy's
+  // destination; null: back buffer.
   TexturePtr target;
+  TexturePtr source;  // CopyTexture
 
   // Clear.
   uint32_t clearFlags = 0;
@@ -77,6 +79,10 @@ class RecordingDevice : public Device {
   void DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
                        VertexFormat format) override;
   bool ReadPixels(const TexturePtr& target, Pixels* out) override;
+  // Textures here keep the pixels they were given, so reading them back works without a GPU.
+  bool ReadTexture(const TexturePtr& texture, uint32_t level, std::vector<uint8_t>* out) override;
+  // Records the copy; textures of the same size and format also get the pixels.
+  bool CopyTexture(const TexturePtr& source, const TexturePtr& dest) override;
   DeviceStatus Reset(uint32_t width = 0, uint32_t height = 0) override;
 
  private:

@@ -254,6 +254,50 @@ TEST_F(RenderTest, DepthTestKeepsTheNearerSurface) {
   EXPECT_TRUE(PixelNear(Read("depth_off"), 10, 10, 0, 255, 0, 255));
 }
 
+TEST_F(RenderTest, TexturesReadBackAndCopyKeepingTheTopRowOnTop) {
+  // 2 × 2: red, green on top; blue, white below.
+  TexturePtr source = MakeTexture(2, 2, {kRed, kGreen, 0xFF0000FF, kWhite});
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(dev().ReadTexture(source, 0, &bytes));
+  ASSERT_EQ(bytes.size(), 16u);
+  EXPECT_EQ(bytes[2], 255);  // texel 0 is red (memory order B, G, R, A)
+  EXPECT_EQ(bytes[4 + 1], 255);
+  const uint8_t grey[3] = {7, 8, 9};
+  TextureDesc l8{3, 1, TextureFormat::L8};
+  TextureLevelData level{grey, 0};
+  TexturePtr luminance = dev().CreateTexture(l8, {&level, 1}, false, nullptr);
+  ASSERT_TRUE(dev().ReadTexture(luminance, 0, &bytes));
+  EXPECT_EQ(bytes, std::vector<uint8_t>({7, 8, 9}));
+  EXPECT_FALSE(dev().ReadTexture(luminance, 1, &bytes));
+
+  gw::Error error;
+  TexturePtr target = dev().CreateRenderTarget(8, 8, &error);
+  TextureDesc chain{8, 8};
+  chain.levels = 0;
+  TexturePtr managed = dev().CreateTexture(chain, {}, false, &error);
+  ASSERT_TRUE(target && managed);
+  ASSERT_TRUE(dev().CopyTexture(source, target));
+  ASSERT_TRUE(dev().CopyTexture(source, managed));
+  Pixels p = Read("copy_target", target);
+  EXPECT_TRUE(PixelNear(p, 0, 0, 255, 0, 0, 255));
+  EXPECT_TRUE(PixelNear(p, 7, 0, 0, 255, 0, 255));
+  EXPECT_TRUE(PixelNear(p, 0, 7, 0, 0, 255, 255));
+  EXPECT_TRUE(PixelNear(p, 4, 0, 128, 128, 0, 255, 40));  // filtered between red and green
+  ASSERT_TRUE(dev().ReadTexture(managed, 0, &bytes));
+  EXPECT_EQ(bytes[2], 255);                   // top-left red
+  EXPECT_EQ(bytes[(7 * 8) * 4 + 0], 255);     // bottom-left blue
+  ASSERT_TRUE(dev().ReadTexture(managed, 3, &bytes));  // 1 × 1: the average
+  EXPECT_NEAR(bytes[0], 128, 40);
+
+  EXPECT_FALSE(dev().CopyTexture(source, source));
+  EXPECT_FALSE(dev().CopyTexture(source, luminance));  // not a 32-bit colour format
+  // The device draws as before after a copy.
+  dev().Clear(kClearTarget, 0xFF000000);
+  dev().SetDepth({false, false});
+  DrawColorQuad(0, 0, 8, 8, kGreen);
+  EXPECT_TRUE(PixelNear(Read("after_copy"), 4, 4, 0, 255, 0, 255));
+}
+
 TEST_F(RenderTest, TextureFromDecodedImage) {
   gw::image::Image picture;
   picture.format = gw::image::PixelFormat::kRGBA8;

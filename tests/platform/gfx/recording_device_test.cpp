@@ -161,6 +161,27 @@ TEST(RecordingDeviceTest, StateDefaultsSaveAndRestore) {
   EXPECT_EQ(d.State().samplers[0], SamplerState{});
 }
 
+TEST(RecordingDeviceTest, TexturesKeepTheirPixelsForReadingAndCopying) {
+  RecordingDevice d;
+  const uint32_t texels[2] = {0xFF112233, 0xFF445566};
+  TextureLevelData level{texels, 0};
+  gw::Error error;
+  TexturePtr a = d.CreateTexture({2, 1}, {&level, 1}, false, &error);
+  TexturePtr b = d.CreateTexture({2, 1}, {}, false, &error);
+  ASSERT_TRUE(a && b);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(d.ReadTexture(a, 0, &bytes));
+  ASSERT_EQ(bytes.size(), 8u);
+  EXPECT_EQ(bytes[0], 0x33);
+  ASSERT_TRUE(d.CopyTexture(a, b));
+  ASSERT_TRUE(d.ReadTexture(b, 0, &bytes));
+  EXPECT_EQ(bytes[4], 0x66);
+  EXPECT_FALSE(d.CopyTexture(a, a));
+  EXPECT_THAT(d.CallNames(), ElementsAre("CopyTexture"));
+  EXPECT_EQ(d.Calls()[0].source, a);
+  EXPECT_EQ(d.Calls()[0].target, b);
+}
+
 TEST(RecordingDeviceTest, ProgramKeepsUniformValues) {
   RecordingDevice d;
   gw::Error error;

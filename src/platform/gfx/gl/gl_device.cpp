@@ -150,6 +150,7 @@ GlDevice::~GlDevice() {
     for (auto& weak : targets_)
       if (auto t = weak.lock()) t->Release();
     fixedPrograms_.clear();
+    copyProgram_.reset();
     for (auto& [key, s] : samplers_) glDeleteSamplers(1, &s);
     DestroyBackBuffer();
     glDeleteTextures(1, &whiteTexture_);
@@ -546,6 +547,74 @@ bool GlDevice::ReadPixels(const TexturePtr& target, Pixels* out) {
   glReadPixels(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE, out->rgba.data());
   glBindFramebuffer(GL_FRAMEBUFFER, CurrentFramebuffer());
   return true;
+}
+
+bool GlDevice::ReadTexture(const TexturePtr& texture, uint32_t level, std::vector<uint8_t>* out) {
+  const auto* t = dynamic_cast<const GlTexture*>(texture.get());
+  if (!t || !out || t->IsLost() || level >= t->Levels() || !shared_->Use()) return false;
+  const GlFormat f = GlFormatFor(t->Format());
+  out->resize(size_t{t->LevelWidth(level)} * t->LevelHeight(level) * BytesPerTexel(t->Format()));
+  glBindTexture(GL_TEXTURE_2D, t->Name());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // Rows come back in storage order, which is top row first for every texture.
+  glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), f.format, f.type, out->data());
+  return true;
+}
+
+bool GlDevice::CopyTexture(const TexturePtr& source, const TexturePtr& dest) {
+  auto* from = dynamic_cast<GlTexture*>(source.get());
+  auto* to = dynamic_cast<GlTexture*>(dest.get());
+  if (!from || !to || from == to || from->IsLost() || to->IsLost() || BytesPerTexel(to->Format()) != 4 ||
+      CurrentStatus() != DeviceStatus::Ok || !shared_->Use())
+    return false;
+  if (!copyProgram_) {
+    // A triangle covering the target; each pixel samples the source at its own position, so
+    // row 0 (the top) of the destination takes the top of the source.
+    const std::string vertex = R"(#version 330 core
+void main() {
+  vec2 p = vec2((gl_VertexID & 1) * 4.0 - 1.0, (gl_VertexID & 2) * 2.0 - 1.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+})";
+    const std::string fragment = R"(#version 330 core
+uniform sampler2D gw_Source;
+uniform vec2 gw_DestSize;
+out vec4 gw_FragColor;
+void main() { gw_FragColor = texture(gw_Source, gl_FragCoord.xy / gw_DestSize); })";
+    std::string error;
+    const GLuint name = BuildProgram("copy", vertex, fragment, &error);
+    if (!name) return false;
+    copyProgram_ = std::make_unique<GlProgram>(name, shared_);
+  }
+  GLuint framebuffer = to->Framebuffer();
+  GLuint temporary = 0;
+  if (!framebuffer) {
+    glGenFramebuffers(1, &temporary);
+    glBindFramebuffer(GL_FRAMEBUFFER, temporary);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to->Name(), 0);
+    framebuffer = temporary;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    glViewport(0, 0, static_cast<GLsizei>(to->Width()), static_cast<GLsizei>(to->Height()));
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    applied_.valid = false;
+    glUseProgram(copyProgram_->Name());
+    glUniform1i(copyProgram_->Location("gw_Source"), 0);
+    glUniform2f(copyProgram_->Location("gw_DestSize"), float(to->Width()), float(to->Height()));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, from->Name());
+    glBindSampler(0, SamplerFor(SamplerState::LinearClamp()));
+    for (GLuint slot = 0; slot < kAttrTexCoord0 + 4; ++slot) glDisableVertexAttribArray(slot);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  if (temporary) glDeleteFramebuffers(1, &temporary);
+  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFramebuffer());
+  glViewport(0, 0, static_cast<GLsizei>(TargetWidth()), static_cast<GLsizei>(TargetHeight()));
+  if (complete && to->Levels() > 1) to->GenerateMips();
+  return complete;
 }
 
 DeviceStatus GlDevice::Reset(uint32_t width, uint32_t height) {

@@ -41,6 +41,8 @@ class GlDevice final : public Device {
   void DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
                        VertexFormat format) override;
   bool ReadPixels(const TexturePtr& target, Pixels* out) override;
+  bool ReadTexture(const TexturePtr& texture, uint32_t level, std::vector<uint8_t>* out) override;
+  bool CopyTexture(const TexturePtr& source, const TexturePtr& dest) override;
   DeviceStatus Reset(uint32_t width = 0, uint32_t height = 0) override;
 
   // Number of fixed-function programs built so far (one per stage combination used).
@@ -67,6 +69,7 @@ class GlDevice final : public Device {
   GLuint backFramebuffer_ = 0, backColor_ = 0, backDepth_ = 0;
   GLuint whiteTexture_ = 0, blackTexture_ = 0;
   std::map<std::string, std::unique_ptr<GlProgram>> fixedPrograms_;
+  std::unique_ptr<GlProgram> copyProgram_;  // CopyTexture's scaling pass
   std::map<uint32_t, GLuint> samplers_;
   std::vector<std::weak_ptr<GlTexture>> targets_;
 
