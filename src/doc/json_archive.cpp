@@ -369,8 +369,9 @@ void JsonReaderArchive::Float(const char* f, float& v) {
   if (j == nullptr) return;
   if (j->is_number()) {
     const double d = j->get<double>();
-    if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max() * (1.0 + 1e-7))
-      impl_->Fail(path, "number out of the float32 range");
+    // Beyond FLT_MAX plus half its spacing a number would round to infinity.
+    const double limit = double{std::numeric_limits<float>::max()} + std::ldexp(1.0, 103);
+    if (!(std::fabs(d) < limit)) impl_->Fail(path, "number out of the float32 range");
     v = static_cast<float>(d);
   } else if (j->is_string() && *j == "NaN") {
     v = std::numeric_limits<float>::quiet_NaN();

@@ -142,6 +142,7 @@ TEST(JsonArchive, BadDocumentsAreRefusedWithThePlace) {
       {R"({"class": "TestSlide", "version": -1})", "/version"},
       {R"({"class": "TestSlide", "version": 5, "displayTime": "ten"})", "expected a number at /displayTime"},
       {R"({"class": "TestSlide", "version": 5, "displayTime": 1e300})", "float32 range"},
+      {R"({"class": "TestSlide", "version": 5, "displayTime": -3.40282357e38})", "float32 range"},
       {R"({"class": "TestSlide", "version": 5, "objects": {}})", "expected a list at /objects"},
       {R"({"class": "TestSlide", "version": 5, "objects": [{"class": "TestObject", "version": 2, "u8": 256}]})",
        "integer from 0 to 255 at /objects/0/u8 in TestObject"},
