@@ -7,7 +7,9 @@
 // used by tests).
 //
 // Coordinates: the projection maps to a target whose (0, 0) is the top-left corner, y down;
-// texture coordinate v = 0 is the top row of every texture and render target. Vertex colours
+// pixel (x, y) covers [x, x + 1) × [y, y + 1), so a quad from 0 to w covers exactly w pixels
+// and shows a w-texel texture one texel per pixel (no half-pixel offset to correct for).
+// Texture coordinate v = 0 is the top row of every texture and render target. Vertex colours
 // are 0xAARRGGBB. Matrices are row-vector (p × M); the fixed-function transform is
 // world × view × projection.
 #include <cstdint>
