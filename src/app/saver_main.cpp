@@ -23,6 +23,13 @@ class BlankSaver final : public gw::shell::CD3DScreensaver {
 
   void LoadSettings() override { ReadScreenSettings(); }
 
+  // Until the settings dialog exists, configuring opens the display settings directly;
+  // Cancel there restores the records, so writing them back changes nothing.
+  void ShowConfigDialog() override {
+    ShowDisplaySettings(mainWindow());
+    WriteScreenSettings();
+  }
+
   HRESULT Draw() override {
     gw::shell::SaverDevice* unit = currentDevice();
     auto* device = unit ? static_cast<gw::gfx::Device*>(unit->gfxDevice()) : nullptr;

@@ -118,7 +118,7 @@ void CD3DScreensaver::ReadCommandLine(const std::u16string& commandLine) {
   parentWindow_ = cl.parentWindow;
   // A screen-locker host names its window in the environment and passes arguments of its
   // own: the saver then runs in that window as a preview, whatever the arguments say.
-  hostWindow_ = platform_.HostWindow();
+  hostWindow_ = HostWindowFromEnvironment(platform_.HostWindowSetting()).value_or(0);
   if (hostWindow_ != 0) {
     mode_ = SaverMode::Preview;
     parentWindow_ = hostWindow_;

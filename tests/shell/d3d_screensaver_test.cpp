@@ -206,7 +206,7 @@ TEST_F(ShellTest, PreviewIgnoresInputAndEndsWhenItsWindowGoes) {
 }
 
 TEST_F(ShellTest, HostWindowOverridesTheArgumentsAndTerminateEnds) {
-  platform.host = 0x2a00007;
+  platform.host = "0x2a00007";
   CountingSaver saver(platform);
   int idle = 0;
   platform.win.onIdle = [&](testing::FakeWindows& w) {

@@ -210,7 +210,7 @@ class FakePlatform : public SaverPlatform {
   FakeDisplay* display = nullptr;  // owned by the shell once created
   DeviceLog log;                   // outlives the display
   std::function<std::unique_ptr<FakeDisplay>()> makeDisplay;
-  WindowHandle host = 0;
+  std::string host;  // the XSCREENSAVER_WINDOW setting
 
   WindowSystem& windows() override { return win; }
   std::unique_ptr<DisplaySystem> CreateDisplaySystem() override {
@@ -220,7 +220,7 @@ class FakePlatform : public SaverPlatform {
     display = d.get();
     return d;
   }
-  WindowHandle HostWindow() override { return host; }
+  const char* HostWindowSetting() override { return host.empty() ? nullptr : host.c_str(); }
 };
 
 }  // namespace gw::shell::testing

@@ -17,7 +17,7 @@ class SdlSaverPlatform final : public SaverPlatform {
 
   WindowSystem& windows() override { return *windows_; }
   std::unique_ptr<DisplaySystem> CreateDisplaySystem() override;
-  WindowHandle HostWindow() override;
+  const char* HostWindowSetting() override;
   void LowerPriority() override;
 
  private:

@@ -34,6 +34,7 @@ SdlWindowSystem::SdlWindowSystem() {
   ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (!ok_) std::fprintf(stderr, "glimwright: SDL video cannot start: %s\n", SDL_GetError());
   if (ok_) SetGlAttributes();
+  if (ok_) InstallLenientXErrorHandler();
 }
 
 SdlWindowSystem::~SdlWindowSystem() {

@@ -59,8 +59,8 @@ class SaverPlatform {
   virtual ~SaverPlatform() = default;
   virtual WindowSystem& windows() = 0;
   virtual std::unique_ptr<class DisplaySystem> CreateDisplaySystem() = 0;
-  // The host's window from the environment (XSCREENSAVER_WINDOW), 0 when none.
-  virtual WindowHandle HostWindow() { return 0; }
+  // The setting that names a screen-locker host's window (XSCREENSAVER_WINDOW), or null.
+  virtual const char* HostWindowSetting() { return nullptr; }
   // Lowers the process's scheduling priority (the saver runs at idle priority).
   virtual void LowerPriority() {}
 };

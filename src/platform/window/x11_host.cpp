@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace gw::window {
 
@@ -36,7 +37,16 @@ class ErrorTrap {
   int (*previous_)(Display*, XErrorEvent*);
 };
 
+int ReportError(Display* display, XErrorEvent* e) {
+  char text[128] = {};
+  XGetErrorText(display, e->error_code, text, sizeof text - 1);
+  std::fprintf(stderr, "glimwright: X error ignored: %s (request %d)\n", text, e->request_code);
+  return 0;
+}
+
 }  // namespace
+
+void InstallLenientXErrorHandler() { XSetErrorHandler(ReportError); }
 
 X11Host::X11Host() { display_ = XOpenDisplay(nullptr); }
 

@@ -9,6 +9,11 @@ struct _XDisplay;
 
 namespace gw::window {
 
+// Xlib's default error handler ends the process. A host may destroy its window (and with it
+// our preview) while a frame is being drawn into it; that must not kill the saver, which
+// notices the window's end and stops by itself. Errors are reported on stderr instead.
+void InstallLenientXErrorHandler();
+
 class X11Host {
  public:
   X11Host();
