@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "platform/image/byte_cursor.h"
 #include "platform/image/channel_mask.h"
@@ -116,20 +115,32 @@ std::string At(uint32_t x, uint32_t row) {
   return "(" + std::to_string(x) + ", row " + std::to_string(row) + " from the bottom)";
 }
 
-// Expands RLE8 / RLE4 data into one palette index per pixel, rows in storage order. Pixels
-// the data skips (end of line, delta) keep index 0.
-bool ExpandRle(std::span<const uint8_t> bytes, const BmpHeader& h, uint32_t w, uint32_t ht,
-               std::vector<uint8_t>& indices, std::string& why) {
+// Expands RLE8 / RLE4 data straight into `level` (already filled with palette colour 0, which
+// the pixels the data skips over keep).
+bool ExpandRle(std::span<const uint8_t> bytes, const BmpHeader& h, bool topDown,
+               const uint8_t (*palette)[4], uint32_t entries, MipLevel& level, std::string& why) {
   const bool rle8 = h.compression == kBiRle8;
+  const uint32_t w = level.width, ht = level.height;
   ByteCursor c(bytes);
   c.Seek(h.pixelOffset);
-  indices.assign(size_t{w} * ht, 0);
   uint32_t x = 0, row = 0;
   auto room = [&](uint32_t count) {
     if (row < ht && count <= w - x) return true;
     why = "run of " + std::to_string(count) + " pixels at " + At(x, row) +
           " passes the edge of the " + std::to_string(w) + " x " + std::to_string(ht) + " picture";
     return false;
+  };
+  // Writes `index` at the cursor and advances it.
+  auto put = [&](uint32_t index) {
+    if (index >= entries) {
+      why = "pixel " + At(x, row) + " uses colour " + std::to_string(index) +
+            " of a palette with " + std::to_string(entries) + " colours";
+      return false;
+    }
+    const uint32_t y = topDown ? row : ht - 1 - row;
+    std::copy_n(palette[index], 4, &level.pixels[(size_t{y} * w + x) * 4]);
+    ++x;
+    return true;
   };
   while (true) {
     const uint8_t count = c.U8();
@@ -141,10 +152,8 @@ bool ExpandRle(std::span<const uint8_t> bytes, const BmpHeader& h, uint32_t w, u
     }
     if (count > 0) {  // a run of one value (RLE4: two alternating indices)
       if (!room(count)) return false;
-      uint8_t* dst = &indices[size_t{row} * w + x];
       for (uint32_t i = 0; i < count; ++i)
-        dst[i] = rle8 ? value : (i & 1) ? (value & 15) : (value >> 4);
-      x += count;
+        if (!put(rle8 ? value : (i & 1) ? (value & 15) : (value >> 4))) return false;
       continue;
     }
     if (value == 0) {  // end of line
@@ -170,10 +179,9 @@ bool ExpandRle(std::span<const uint8_t> bytes, const BmpHeader& h, uint32_t w, u
         return false;
       }
       if (!room(value)) return false;
-      uint8_t* dst = &indices[size_t{row} * w + x];
       for (uint32_t i = 0; i < value; ++i)
-        dst[i] = rle8 ? literal[i] : (i & 1) ? (literal[i / 2] & 15) : (literal[i / 2] >> 4);
-      x += value;
+        if (!put(rle8 ? literal[i] : (i & 1) ? (literal[i / 2] & 15) : (literal[i / 2] >> 4)))
+          return false;
     }
   }
 }
@@ -222,21 +230,11 @@ bool DecodeBmp(std::span<const uint8_t> bytes, Image& out, std::string& why) {
   if (paletted && !ReadPalette(bytes, h, palette, paletteEntries, why)) return false;
 
   if (rle) {
-    std::vector<uint8_t> indices;
-    if (!ExpandRle(bytes, h, w, ht, indices, why)) return false;
     MipLevel& level = AllocateLevel0(out, PixelFormat::kRGBA8, w, ht);
-    for (uint32_t row = 0; row < ht; ++row) {
-      const uint32_t y = topDown ? row : ht - 1 - row;
-      for (uint32_t x = 0; x < w; ++x) {
-        const uint8_t index = indices[size_t{row} * w + x];
-        if (index >= paletteEntries) {
-          why = "pixel " + At(x, row) + " uses colour " + std::to_string(index) +
-                " of a palette with " + std::to_string(paletteEntries) + " colours";
-          out = {};
-          return false;
-        }
-        std::copy_n(palette[index], 4, &level.pixels[(size_t{y} * w + x) * 4]);
-      }
+    for (size_t i = 0; i < level.pixels.size(); i += 4) std::copy_n(palette[0], 4, &level.pixels[i]);
+    if (!ExpandRle(bytes, h, topDown, palette, paletteEntries, level, why)) {
+      out = {};
+      return false;
     }
     return true;
   }

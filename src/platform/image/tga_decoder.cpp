@@ -184,9 +184,9 @@ bool DecodeTga(std::span<const uint8_t> bytes, Image& out, std::string& why) {
     out = {};
     return false;
   }
-  // A 32-bit picture that declares no alpha bits may still carry a real alpha channel; keep
-  // it unless it is all zero.
-  if (format == PixelFormat::kRGBA8 && (kind == 2 || kind == 1)) OpaqueIfAlphaAllZero(level);
+  // A picture that declares no alpha bits may still carry a real alpha channel; keep it
+  // unless it is all zero.
+  if (format == PixelFormat::kRGBA8) OpaqueIfAlphaAllZero(level);
   return true;
 }
 
