@@ -1,6 +1,6 @@
 #include "doc/register_classes.h"
 
-#define GW_DOC_CLASS(NAME, REGISTRY, CLASS) const REGISTRY::Reader& GwClassReader_##CLASS();
+#define GW_DOC_CLASS GW_DECLARE_CLASS_READER
 #include "doc/class_list.inc"
 #undef GW_DOC_CLASS
 
@@ -8,8 +8,7 @@ namespace gw {
 
 void RegisterAllClasses() {
   static const bool registered = [] {
-#define GW_DOC_CLASS(NAME, REGISTRY, CLASS) \
-  Register(REGISTRY::Instance(), NAME, &GwClassReader_##CLASS());
+#define GW_DOC_CLASS GW_REGISTER_CLASS
 #include "doc/class_list.inc"
 #undef GW_DOC_CLASS
     return true;

@@ -13,6 +13,12 @@
     return reader;                                                 \
   }
 
+// The two expansions of a class_list.inc line that RegisterAllClasses uses.
+#define GW_DECLARE_CLASS_READER(NAME, REGISTRY, CLASS) \
+  const REGISTRY::Reader& GwClassReader_##CLASS();
+#define GW_REGISTER_CLASS(NAME, REGISTRY, CLASS) \
+  gw::Register(REGISTRY::Instance(), NAME, &GwClassReader_##CLASS());
+
 namespace gw {
 
 // Fills the three registries with every class of class_list.inc; runs once, later calls

@@ -11,6 +11,17 @@
 #include "doc/stream_writer.h"
 #include "doc_test_classes.h"
 
+// A class registered the way class_list.inc lines are: its reader defined in "its own
+// .cpp", declared and registered by the list's two expansions.
+class DocListProbe final : public DS_ABObj_Constructor {
+ public:
+  std::u16string_view ClassName() const override { return u"DocListProbe"; }
+  uint32_t CurrentVersion() const override { return 1; }
+  void Serialize(gw::Archive&, uint32_t) override {}
+};
+GW_DEFINE_CLASS_READER(ObjectRegistry, DocListProbe)
+GW_DECLARE_CLASS_READER(u"DocListProbe", ObjectRegistry, DocListProbe)
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -41,7 +52,7 @@ bool Found(Where where, std::u16string_view name) {
       std::unique_ptr<DS_2D_Light> p(ar.ReadBackground());
       found = p != nullptr;
       if (found) {
-        EXPECT_NE(dynamic_cast<doctest::TestLight*>(p.get()), nullptr);
+        EXPECT_EQ(p->ClassName(), name);
       }
       break;
     }
@@ -49,7 +60,7 @@ bool Found(Where where, std::u16string_view name) {
       std::unique_ptr<DS_SlideContainer> p(ar.ReadSlide());
       found = p != nullptr;
       if (found) {
-        EXPECT_NE(dynamic_cast<doctest::TestSlide*>(p.get()), nullptr);
+        EXPECT_EQ(p->ClassName(), name);
       }
       break;
     }
@@ -57,7 +68,7 @@ bool Found(Where where, std::u16string_view name) {
       std::unique_ptr<DS_ABObj_Constructor> p(ar.ReadObject());
       found = p != nullptr;
       if (found) {
-        EXPECT_NE(dynamic_cast<doctest::TestObject*>(p.get()), nullptr);
+        EXPECT_EQ(p->ClassName(), name);
       }
       break;
     }
@@ -120,6 +131,13 @@ TEST(Registry, RegisteringANameAgainReplacesItsReader) {
   EXPECT_EQ(registry.Find(u"X"), &b);
   EXPECT_EQ(registry.Size(), 1u);
   EXPECT_EQ(registry.Names(), std::vector<ds_string>{u"X"});
+}
+
+TEST(Registry, ClassListLinesRegisterTheirClass) {
+  EXPECT_FALSE(Found(Where::kObject, u"DocListProbe"));
+  GW_REGISTER_CLASS(u"DocListProbe", ObjectRegistry, DocListProbe)
+  EXPECT_TRUE(Found(Where::kObject, u"DocListProbe"));
+  EXPECT_EQ(&GwClassReader_DocListProbe(), ObjectRegistry::Instance().Find(u"DocListProbe"));
 }
 
 TEST(ClassTable, HoldsSevenBackgroundsOneSlideAnd53ObjectsOnce) {
