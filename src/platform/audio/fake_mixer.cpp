@@ -14,7 +14,7 @@ bool FakeMusicStream::PlayMemory(SharedBytes bytes, std::string_view name) {
   if (!open_) return false;
   calls.push_back("play " + std::string(name));
   pending_ = 0;
-  playing_ = decodes && bytes && !bytes->empty();
+  playing_ = decodesMemory && bytes && !bytes->empty();
   current = playing_ ? std::string(name) : std::string();
   return playing_;
 }
@@ -23,7 +23,7 @@ bool FakeMusicStream::PlayFile(const std::filesystem::path& path) {
   if (!open_) return false;
   calls.push_back("file " + path.string());
   pending_ = 0;
-  playing_ = decodes;
+  playing_ = decodesFiles;
   current = playing_ ? path.string() : std::string();
   return playing_;
 }

@@ -26,7 +26,8 @@ class FakeMusicStream final : public MusicStream {
   void Finish();
 
   bool deviceAvailable = true;     // false: Open fails, as without a sound card
-  bool decodes = true;             // false: every Play fails, as with undecodable bytes
+  bool decodesMemory = true;       // false: PlayMemory fails, as with bytes the decoders refuse
+  bool decodesFiles = true;        // false: PlayFile fails
   std::vector<std::string> calls;  // "open", "play <name>", "file <path>", "rewind", "stop", "release", "level <n>"
   std::string current;             // what plays (name or path)
   int level = 0;

@@ -1,0 +1,47 @@
+#include "sound/music_playlist.h"
+
+#include "platform/audio/volume.h"
+#include "sound/sound_volume.h"
+#include "sound/temp_audio_directory.h"
+
+namespace gw::sound {
+
+bool PlayAudioSource(audio::MusicStream& music, AudioSource& source, TempAudioDirectory* temp) {
+  if (!music.IsOpen()) return false;
+  if (!source.file.empty()) return music.PlayFile(source.file);
+  if (!source.bytes || source.bytes->empty()) return false;
+  if (music.PlayMemory(source.bytes, source.name)) return true;
+  if (!temp) return false;
+  if (!source.tempFile) source.tempFile = temp->Write(source.name, *source.bytes);
+  return source.tempFile && music.PlayFile(*source.tempFile);
+}
+
+MusicPlaylist::MusicPlaylist(audio::MusicStream& music, PreferenceReader readPreferences, TempAudioDirectory* temp)
+    : music_(music), readPreferences_(std::move(readPreferences)), temp_(temp) {}
+
+void MusicPlaylist::Start(std::vector<AudioSource> files) {
+  files_ = std::move(files);
+  position_ = 0;
+  if (!files_.empty()) PlayNext();
+}
+
+void MusicPlaylist::PlayNext() {
+  PlayAudioSource(music_, files_[position_], temp_);
+  ApplyMusicVolume(music_, readPreferences_ ? readPreferences_() : SoundPreferences{});
+  ++position_;
+}
+
+void MusicPlaylist::OnMediaEvent(int code) {
+  if (code != audio::kMusicComplete) return;
+  if (position_ >= files_.size()) {
+    if (files_.size() == 1) {
+      music_.Rewind();
+      return;
+    }
+    position_ = 0;
+  }
+  if (files_.empty()) return;
+  PlayNext();
+}
+
+}  // namespace gw::sound

@@ -1,0 +1,15 @@
+#include "sound/sound_preferences.h"
+
+#include "platform/config/config_data.h"
+
+namespace gw::sound {
+
+SoundPreferences ReadSoundPreferences(const config::ConfigData& data, std::string_view keyPath) {
+  SoundPreferences p;
+  p.volume = data.ReadDword(keyPath, kSoundVolumeName).value_or(p.volume);
+  p.balance = data.ReadDword(keyPath, kSoundBalanceName).value_or(p.balance);
+  p.mute = data.ReadDword(keyPath, kMuteSoundName).value_or(p.mute);
+  return p;
+}
+
+}  // namespace gw::sound
