@@ -32,8 +32,10 @@ void CD3DScreensaver::SetError(HRESULT code) {
 }
 
 HRESULT CD3DScreensaver::Prepare(const std::u16string& commandLine) {
-  platform_.LowerPriority();
   ReadCommandLine(commandLine);
+  // A screen-locker host runs its savers at the priority it chooses (xscreensaver lowers it
+  // itself); everywhere else the saver steps back to idle priority.
+  if (hostWindow_ == 0) platform_.LowerPriority();
   EnumerateMonitors();
 
   if (mode_ == SaverMode::Preview || mode_ == SaverMode::FullScreen || mode_ == SaverMode::Windowed) {

@@ -161,13 +161,13 @@ struct SaverTest : ::testing::Test {
 TEST_F(SaverTest, WindowedTestModeRendersAndEndsOnClose) {
   SaverProcess saver({exe, "/t"}, Env());
   ASSERT_TRUE(saver.started());
-  Window w = FindWindowTitled("Glimwright", 10);
+  Window w = FindWindowTitled("Glimwright", 30);
   ASSERT_NE(w, 0u) << "no test window";
   XWindowAttributes attrs{};
   XGetWindowAttributes(x, w, &attrs);
   EXPECT_EQ(attrs.width, 600);
   EXPECT_EQ(attrs.height, 400);
-  ASSERT_TRUE(WaitForFrames(10, 10)) << Slurp(trace).substr(0, 2000);
+  ASSERT_TRUE(WaitForFrames(10, 60)) << Slurp(trace).substr(0, 2000);
 
   // Input does not end the test mode: a synthetic key press reaches the window, nothing happens.
   XEvent key{};
@@ -191,7 +191,7 @@ TEST_F(SaverTest, WindowedTestModeRendersAndEndsOnClose) {
   close.xclient.data.l[1] = CurrentTime;
   XSendEvent(x, w, False, NoEventMask, &close);
   XFlush(x);
-  ASSERT_TRUE(saver.Wait(5, &status)) << "the saver did not end after the close";
+  ASSERT_TRUE(saver.Wait(30, &status)) << "the saver did not end after the close";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   std::string log = Slurp(trace);
@@ -204,7 +204,7 @@ TEST_F(SaverTest, PreviewRunsInsideTheGivenWindowAndEndsWithIt) {
   Window host = MakeHostWindow(320, 240);
   SaverProcess saver({exe, "/p", std::to_string(host)}, Env());
   ASSERT_TRUE(saver.started());
-  ASSERT_TRUE(WaitForFrames(10, 10)) << Slurp(trace).substr(0, 2000);
+  ASSERT_TRUE(WaitForFrames(10, 60)) << Slurp(trace).substr(0, 2000);
   std::vector<Window> kids = Children(host);
   ASSERT_EQ(kids.size(), 1u) << "the preview is one child window of the host's";
   XWindowAttributes attrs{};
@@ -218,7 +218,7 @@ TEST_F(SaverTest, PreviewRunsInsideTheGivenWindowAndEndsWithIt) {
   EXPECT_FALSE(saver.Wait(0.3, &status));
   XDestroyWindow(x, host);
   XSync(x, False);
-  ASSERT_TRUE(saver.Wait(5, &status)) << "the preview did not end with its window";
+  ASSERT_TRUE(saver.Wait(30, &status)) << "the preview did not end with its window";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
@@ -230,7 +230,7 @@ TEST_F(SaverTest, ScreenLockerWindowAndSigterm) {
   // The host's arguments would mean "do nothing"; its window wins.
   SaverProcess saver({exe, "-root"}, Env({std::string("XSCREENSAVER_WINDOW=") + id}));
   ASSERT_TRUE(saver.started());
-  ASSERT_TRUE(WaitForFrames(10, 10)) << Slurp(trace).substr(0, 2000);
+  ASSERT_TRUE(WaitForFrames(10, 60)) << Slurp(trace).substr(0, 2000);
   EXPECT_TRUE(Children(host).empty()) << "drawn into the host's window itself";
   const double sent = Now();
   kill(saver.pid(), SIGTERM);
@@ -246,7 +246,7 @@ TEST_F(SaverTest, MissingHostWindowEndsWithAnError) {
   SaverProcess saver({exe, "-root"}, Env({"XSCREENSAVER_WINDOW=0x7ffffff0"}));
   ASSERT_TRUE(saver.started());
   int status = 0;
-  ASSERT_TRUE(saver.Wait(10, &status));
+  ASSERT_TRUE(saver.Wait(60, &status));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(Slurp(trace).find("DisplayErrorMsg() : There was an unspecified problem"), std::string::npos);

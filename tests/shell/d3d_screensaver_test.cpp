@@ -138,6 +138,7 @@ TEST_F(ShellTest, WindowedTestModeRendersIgnoresInputAndEndsOnClose) {
   };
   ASSERT_EQ(saver.Prepare(u"\"glimwright\" /t"), kS_OK);
   EXPECT_EQ(saver.mode(), SaverMode::Windowed);
+  EXPECT_EQ(platform.priorityLowered, 1);
   ASSERT_EQ(platform.win.windows.size(), 1u);
   EXPECT_EQ(platform.win.windows.begin()->second.kind, "test");
   EXPECT_EQ(platform.win.windows.begin()->second.rect, (Rect{50, 50, 650, 450}));
@@ -216,6 +217,7 @@ TEST_F(ShellTest, HostWindowOverridesTheArgumentsAndTerminateEnds) {
   EXPECT_EQ(saver.mode(), SaverMode::Preview);
   EXPECT_EQ(saver.mainWindow(), 0x2a00007u);
   EXPECT_TRUE(saver.hostedByScreenLocker());
+  EXPECT_EQ(platform.priorityLowered, 0);  // the host chooses the saver's priority
   saver.Run();
   EXPECT_EQ(saver.cleanups, 1);
   EXPECT_TRUE(saver.quitPosted());

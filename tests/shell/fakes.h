@@ -221,6 +221,8 @@ class FakePlatform : public SaverPlatform {
     return d;
   }
   const char* HostWindowSetting() override { return host.empty() ? nullptr : host.c_str(); }
+  int priorityLowered = 0;
+  void LowerPriority() override { ++priorityLowered; }
 };
 
 }  // namespace gw::shell::testing
