@@ -86,6 +86,8 @@ class Device {
                                    bool generateMips, gw::Error* error) = 0;
   TexturePtr CreateRenderTarget(uint32_t width, uint32_t height, gw::Error* error,
                                 TextureFormat format = TextureFormat::A8R8G8B8, bool depth = false);
+  // Buffers of up to kMaxBufferBytes; null for larger ones.
+  static constexpr size_t kMaxBufferBytes = size_t{256} << 20;
   virtual VertexBufferPtr CreateVertexBuffer(size_t bytes, BufferUsage usage) = 0;
   virtual IndexBufferPtr CreateIndexBuffer(size_t indexCount, BufferUsage usage) = 0;
   // Compiles and links a custom program; null with the compile or link log in `error`.

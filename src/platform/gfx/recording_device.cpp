@@ -102,10 +102,12 @@ TexturePtr RecordingDevice::CreateTexture(const TextureDesc& desc, std::span<con
 }
 
 VertexBufferPtr RecordingDevice::CreateVertexBuffer(size_t bytes, BufferUsage usage) {
+  if (bytes > kMaxBufferBytes) return nullptr;
   return std::make_shared<VertexBuffer>(bytes, usage);
 }
 
 IndexBufferPtr RecordingDevice::CreateIndexBuffer(size_t indexCount, BufferUsage usage) {
+  if (indexCount > kMaxBufferBytes / 2) return nullptr;
   return std::make_shared<IndexBuffer>(indexCount * 2, usage);
 }
 

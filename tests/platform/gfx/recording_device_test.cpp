@@ -111,6 +111,9 @@ TEST(RecordingDeviceTest, BufferLockRanges) {
   EXPECT_EQ(vb->Bytes()[45], 0xAB);
   EXPECT_EQ(vb->Bytes()[39], 0);
   EXPECT_EQ(d.CreateIndexBuffer(6, BufferUsage::Static)->IndexCount(), 6u);
+  // Absurd sizes are refused rather than allocated.
+  EXPECT_FALSE(d.CreateVertexBuffer(size_t{1} << 40, BufferUsage::Static));
+  EXPECT_FALSE(d.CreateIndexBuffer(size_t{1} << 40, BufferUsage::Static));
 }
 
 TEST(RecordingDeviceTest, LossAndResetFollowTheCooperativeLevelSequence) {

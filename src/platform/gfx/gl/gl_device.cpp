@@ -245,10 +245,12 @@ TexturePtr GlDevice::CreateTexture(const TextureDesc& desc, std::span<const Text
 }
 
 VertexBufferPtr GlDevice::CreateVertexBuffer(size_t bytes, BufferUsage usage) {
+  if (bytes > kMaxBufferBytes) return nullptr;
   return std::make_shared<GlVertexBuffer>(bytes, usage, shared_);
 }
 
 IndexBufferPtr GlDevice::CreateIndexBuffer(size_t indexCount, BufferUsage usage) {
+  if (indexCount > kMaxBufferBytes / 2) return nullptr;
   return std::make_shared<GlIndexBuffer>(indexCount * 2, usage, shared_);
 }
 
