@@ -133,8 +133,107 @@ void BM_PlainGlPass(benchmark::State& state) {
   glDeleteRenderbuffers(1, &color);
 }
 
+// Per-draw overhead: 500 small quads (8 × 8 pixels), each its own draw with a blend change,
+// as scene objects draw one after another.
+constexpr int kSmallDraws = 500;
+
+void BM_DeviceSmallDraws(benchmark::State& state) {
+  auto device = MakeDevice(state, 640, 480);
+  if (!device) return;
+  const std::vector<uint32_t> pixels = Picture(16, 16);
+  TextureLevelData level{pixels.data(), 0};
+  TexturePtr texture = device->CreateTexture({16, 16}, {&level, 1}, false, nullptr);
+  VertexBufferPtr vb = device->CreateVertexBuffer(kSmallDraws * 4 * sizeof(VertexPT), BufferUsage::Static);
+  auto* v = static_cast<VertexPT*>(vb->Lock());
+  for (int i = 0; i < kSmallDraws; ++i) {
+    const float x = float(i % 80) * 8, y = float(i / 80) * 8;
+    v[4 * i + 0] = {x, y + 8, 0, 0, 1};
+    v[4 * i + 1] = {x, y, 0, 0, 0};
+    v[4 * i + 2] = {x + 8, y + 8, 0, 1, 1};
+    v[4 * i + 3] = {x + 8, y, 0, 1, 0};
+  }
+  vb->Unlock();
+  device->SetTransform(TransformKind::Projection, gw::MatrixOrthoOffCenterLH(0, 640, 480, 0, -5000, 5000));
+  device->SetDepth({false, false});
+  device->SetTexture(0, texture);
+  device->SetVertexSource(vb, kVertexPT);
+  for (auto _ : state) {
+    for (int i = 0; i < kSmallDraws; ++i) {
+      device->SetBlend(i % 2 ? BlendState::Alpha() : BlendState::Additive());
+      device->DrawPrimitive(PrimitiveType::TriangleStrip, static_cast<uint32_t>(4 * i), 2);
+    }
+    glFinish();
+  }
+  state.counters["draws/s"] = benchmark::Counter(double(kSmallDraws) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_PlainGlSmallDraws(benchmark::State& state) {
+  auto device = MakeDevice(state, 16, 16);
+  if (!device) return;
+  GLuint fbo, color;
+  glGenRenderbuffers(1, &color);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 640, 480);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  glViewport(0, 0, 640, 480);
+  const std::vector<uint32_t> pixels = Picture(16, 16);
+  GLuint tex;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  GLuint program = glCreateProgram();
+  glAttachShader(program, Shader(GL_VERTEX_SHADER, kVertex));
+  glAttachShader(program, Shader(GL_FRAGMENT_SHADER, kFragment));
+  glBindAttribLocation(program, 0, "pos");
+  glBindAttribLocation(program, 1, "uv");
+  glLinkProgram(program);
+  std::vector<float> quads;
+  for (int i = 0; i < kSmallDraws; ++i) {
+    const float x = float(i % 80) * 8 / 320 - 1, y = 1 - float(i / 80) * 8 / 240, w = 8.0f / 320, h = 8.0f / 240;
+    const float q[4][5] = {{x, y - h, 0, 0, 1}, {x, y, 0, 0, 0}, {x + w, y - h, 0, 1, 1}, {x + w, y, 0, 1, 0}};
+    quads.insert(quads.end(), &q[0][0], &q[0][0] + 20);
+  }
+  GLuint vao, vbo;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * 4), quads.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(12));
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  glUseProgram(program);
+  glUniformMatrix4fv(glGetUniformLocation(program, "mvp"), 1, GL_FALSE, identity);
+  glUniform1i(glGetUniformLocation(program, "tex"), 0);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  for (auto _ : state) {
+    for (int i = 0; i < kSmallDraws; ++i) {
+      glBlendFunc(GL_SRC_ALPHA, i % 2 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+      glDrawArrays(GL_TRIANGLE_STRIP, 4 * i, 4);
+    }
+    glFinish();
+  }
+  state.counters["draws/s"] = benchmark::Counter(double(kSmallDraws) * state.iterations(), benchmark::Counter::kIsRate);
+  glDeleteVertexArrays(1, &vao);
+  glDeleteBuffers(1, &vbo);
+  glDeleteProgram(program);
+  glDeleteTextures(1, &tex);
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteRenderbuffers(1, &color);
+}
+
 }  // namespace
 
+BENCHMARK(BM_DeviceSmallDraws)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainGlSmallDraws)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DevicePass)->Args({1920, 1080})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainGlPass)->Args({1920, 1080})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -190,6 +190,7 @@ bool GlDevice::CreateBackBuffer(uint32_t width, uint32_t height, std::string* er
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   applied_.valid = false;
+  InvalidateBindings();
   return true;
 }
 
@@ -198,6 +199,12 @@ void GlDevice::DestroyBackBuffer() {
   if (backColor_) glDeleteRenderbuffers(1, &backColor_);
   if (backDepth_) glDeleteRenderbuffers(1, &backDepth_);
   backFramebuffer_ = backColor_ = backDepth_ = 0;
+}
+
+void GlDevice::BindFramebuffer(GLuint framebuffer) {
+  if (bound_.framebuffer == framebuffer) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  bound_.framebuffer = framebuffer;
 }
 
 GLuint GlDevice::CurrentFramebuffer() const {
@@ -228,12 +235,17 @@ TexturePtr GlDevice::CreateTexture(const TextureDesc& desc, std::span<const Text
   if (!shared_->Use()) return fail(kE_FAIL, "the GL context is not available");
   auto texture = std::make_shared<GlTexture>(d, shared_);
   std::string message;
-  if (!texture->Create(&message)) return fail(kE_OUTOFVIDEOMEMORY, message);
+  const bool created = texture->Create(&message);
+  InvalidateBindings();  // creating binds the texture's own framebuffer
+  if (!created) {
+    BindFramebuffer(CurrentFramebuffer());
+    return fail(kE_OUTOFVIDEOMEMORY, message);
+  }
   if (d.kind == TextureKind::RenderTarget) {
     std::erase_if(targets_, [](const auto& w) { return w.expired(); });
     targets_.push_back(texture);
     // Bring the framebuffer binding back to the current target.
-    glBindFramebuffer(GL_FRAMEBUFFER, CurrentFramebuffer());
+    BindFramebuffer(CurrentFramebuffer());
     return texture;
   }
   const size_t given = std::min<size_t>(levels.size(), d.levels);
@@ -274,7 +286,7 @@ bool GlDevice::SetRenderTarget(TexturePtr target) {
     return false;
   if (!shared_->Use()) return false;
   SetCurrentTarget(std::move(target));
-  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFramebuffer());
+  BindFramebuffer(CurrentFramebuffer());
   glViewport(0, 0, static_cast<GLsizei>(TargetWidth()), static_cast<GLsizei>(TargetHeight()));
   return true;
 }
@@ -297,7 +309,7 @@ void GlDevice::Clear(uint32_t flags, uint32_t argb, float depth, uint8_t stencil
     glClearStencil(stencil);
     bits |= GL_STENCIL_BUFFER_BIT;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFramebuffer());
+  BindFramebuffer(CurrentFramebuffer());
   if (bits) glClear(bits);
 }
 
@@ -316,7 +328,8 @@ DeviceStatus GlDevice::Present() {
     glBlitFramebuffer(0, 0, static_cast<GLint>(BackBufferWidth()), static_cast<GLint>(BackBufferHeight()), 0,
                       static_cast<GLint>(h), static_cast<GLint>(w), 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     context_->SwapBuffers();
-    glBindFramebuffer(GL_FRAMEBUFFER, CurrentFramebuffer());
+    InvalidateBindings();
+    BindFramebuffer(CurrentFramebuffer());
   } else {
     glFlush();
   }
@@ -403,38 +416,65 @@ bool GlDevice::PrepareDraw(VertexFormat format) {
   const DeviceState& s = State();
   GlProgram* program = s.program ? dynamic_cast<GlProgram*>(s.program.get()) : FixedProgram();
   if (!program) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFramebuffer());
+  BindFramebuffer(CurrentFramebuffer());
   ApplyFixedState();
-  glUseProgram(program->Name());
+  if (bound_.program != program->Name()) {
+    glUseProgram(program->Name());
+    bound_.program = program->Name();
+  }
 
   const GlProgram::Builtins& loc = program->BuiltinLocations();
-  const gw::Matrix projection = s.projection * ClipFix();
+  GlProgram::BuiltinValues& last = program->LastBuiltins();
+  const bool all = !last.valid;
+  last.valid = true;
   // Row-major upload read as column-major: GLSL `M * v` is then the row-vector v × M.
-  auto matrix = [](GLint l, const gw::Matrix& m) {
-    if (l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, &m.m[0][0]);
-  };
-  matrix(loc.world, s.world);
-  matrix(loc.view, s.view);
-  matrix(loc.projection, projection);
-  if (loc.worldViewProj >= 0) matrix(loc.worldViewProj, s.world * s.view * projection);
-  if (loc.pretransformed >= 0) glUniform1i(loc.pretransformed, format.pretransformed ? 1 : 0);
-  if (loc.targetSize >= 0)
-    glUniform2f(loc.targetSize, static_cast<float>(TargetWidth()), static_cast<float>(TargetHeight()));
-  if (loc.textureFactor >= 0) {
+  const bool worldChanged = all || !(last.world == s.world);
+  const bool viewChanged = all || !(last.view == s.view);
+  const bool projectionChanged = all || !(last.projection == s.projection);
+  if (worldChanged || viewChanged || projectionChanged) {
+    const gw::Matrix projection = s.projection * ClipFix();
+    auto matrix = [](GLint l, const gw::Matrix& m) {
+      if (l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, &m.m[0][0]);
+    };
+    if (worldChanged) matrix(loc.world, s.world);
+    if (viewChanged) matrix(loc.view, s.view);
+    if (projectionChanged) matrix(loc.projection, projection);
+    if (loc.worldViewProj >= 0) matrix(loc.worldViewProj, s.world * s.view * projection);
+    last.world = s.world;
+    last.view = s.view;
+    last.projection = s.projection;
+  }
+  const int pretransformed = format.pretransformed ? 1 : 0;
+  if (loc.pretransformed >= 0 && (all || last.pretransformed != pretransformed)) {
+    glUniform1i(loc.pretransformed, pretransformed);
+    last.pretransformed = pretransformed;
+  }
+  const float tw = static_cast<float>(TargetWidth()), th = static_cast<float>(TargetHeight());
+  if (loc.targetSize >= 0 && (all || last.targetWidth != tw || last.targetHeight != th)) {
+    glUniform2f(loc.targetSize, tw, th);
+    last.targetWidth = tw;
+    last.targetHeight = th;
+  }
+  if (loc.textureFactor >= 0 && (all || last.textureFactor != s.textureFactor)) {
     const uint32_t f = s.textureFactor;
     glUniform4f(loc.textureFactor, ((f >> 16) & 0xFF) / 255.0f, ((f >> 8) & 0xFF) / 255.0f, (f & 0xFF) / 255.0f,
                 (f >> 24) / 255.0f);
+    last.textureFactor = f;
   }
-  if (loc.alphaRef >= 0) glUniform1f(loc.alphaRef, s.raster.alphaRef / 255.0f);
+  if (loc.alphaRef >= 0 && (all || last.alphaRef != s.raster.alphaRef)) {
+    glUniform1f(loc.alphaRef, s.raster.alphaRef / 255.0f);
+    last.alphaRef = s.raster.alphaRef;
+  }
 
   const int units = s.program ? kMaxTextures : kMaxTextureStages;
   for (int i = 0; i < units; ++i) {
     if (!s.program) {
       if (loc.texture[i] < 0) continue;  // stage not in use
-      glUniform1i(loc.texture[i], i);
-      if (loc.bumpMatrix[i] >= 0) {
-        const auto& m = s.stages[i].bumpMatrix;
+      if (all) glUniform1i(loc.texture[i], i);
+      const auto& m = s.stages[i].bumpMatrix;
+      if (loc.bumpMatrix[i] >= 0 && (all || std::memcmp(last.bump[i], m, sizeof m) != 0)) {
         glUniform4f(loc.bumpMatrix[i], m[0][0], m[0][1], m[1][0], m[1][1]);
+        std::memcpy(last.bump[i], m, sizeof m);
       }
     }
     glActiveTexture(GL_TEXTURE0 + i);
@@ -450,7 +490,12 @@ bool GlDevice::PrepareDraw(VertexFormat format) {
   return true;
 }
 
-void GlDevice::BindAttributes(VertexFormat format, size_t baseOffset) {
+void GlDevice::BindAttributes(VertexFormat format, size_t baseOffset, uint64_t serial) {
+  // The attribute arrays still point into this buffer with this layout: nothing to do.
+  if (serial != 0 && serial == bound_.vertexSerial && format == bound_.format && baseOffset == bound_.offset) return;
+  bound_.vertexSerial = serial;
+  bound_.format = format;
+  bound_.offset = baseOffset;
   const GLsizei stride = static_cast<GLsizei>(format.Stride());
   auto at = [&](uint32_t offset) { return reinterpret_cast<const void*>(baseOffset + offset); };
   glEnableVertexAttribArray(kAttrPosition);
@@ -490,7 +535,7 @@ void GlDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t 
   const size_t end = VertexSourceOffset() + (size_t{startVertex} + count) * f.Stride();
   if (end > vb->Size() || !PrepareDraw(f)) return;
   vb->Bind();
-  BindAttributes(f, VertexSourceOffset());
+  BindAttributes(f, VertexSourceOffset(), vb->Serial());
   glDrawArrays(GlPrimitive(type), static_cast<GLint>(startVertex), static_cast<GLsizei>(count));
 }
 
@@ -513,7 +558,7 @@ void GlDevice::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
   if (int64_t{baseVertex} + lo < 0 || int64_t{baseVertex} + hi >= static_cast<int64_t>(vertexCount)) return;
   if (!PrepareDraw(f)) return;
   vb->Bind();
-  BindAttributes(f, VertexSourceOffset());
+  BindAttributes(f, VertexSourceOffset(), vb->Serial());
   ib->Bind();
   glDrawElementsBaseVertex(GlPrimitive(type), static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(size_t{startIndex} * 2), baseVertex);
@@ -525,7 +570,7 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, cons
   if (!vertices || count == 0 || format.texCoordSets > 4 || !PrepareDraw(format)) return;
   glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * format.Stride()), vertices, GL_STREAM_DRAW);
-  BindAttributes(format, 0);
+  BindAttributes(format, 0, 0);
   glDrawArrays(GlPrimitive(type), 0, static_cast<GLsizei>(count));
 }
 
@@ -547,7 +592,8 @@ bool GlDevice::ReadPixels(const TexturePtr& target, Pixels* out) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   // Row 0 of every target is its top row, so the rows come out in reading order.
   glReadPixels(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE, out->rgba.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFramebuffer());
+  InvalidateBindings();
+  BindFramebuffer(CurrentFramebuffer());
   return true;
 }
 
@@ -613,7 +659,8 @@ void main() { gw_FragColor = texture(gw_Source, gl_FragCoord.xy / gw_DestSize); 
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
   if (temporary) glDeleteFramebuffers(1, &temporary);
-  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFramebuffer());
+  InvalidateBindings();
+  BindFramebuffer(CurrentFramebuffer());
   glViewport(0, 0, static_cast<GLsizei>(TargetWidth()), static_cast<GLsizei>(TargetHeight()));
   if (complete && to->Levels() > 1) to->GenerateMips();
   return complete;
@@ -645,7 +692,8 @@ DeviceStatus GlDevice::Reset(uint32_t width, uint32_t height) {
   ResetState();
   SetVertexSource(nullptr, {});
   SetIndices(nullptr);
-  glBindFramebuffer(GL_FRAMEBUFFER, backFramebuffer_);
+  InvalidateBindings();
+  BindFramebuffer(backFramebuffer_);
   glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
   applied_.valid = false;
   SetStatus(DeviceStatus::Ok);

@@ -57,7 +57,8 @@ class GlDevice final : public Device {
   // Applies state and binds the program and textures for a draw; false when nothing may be
   // drawn (lost device, a program that failed to build).
   bool PrepareDraw(VertexFormat format);
-  void BindAttributes(VertexFormat format, size_t baseOffset);
+  // `serial` names the vertex buffer (0: the stream buffer of DrawPrimitiveUP, never cached).
+  void BindAttributes(VertexFormat format, size_t baseOffset, uint64_t serial);
   GlProgram* FixedProgram();
   void ApplyFixedState();
   GLuint SamplerFor(const SamplerState& s);
@@ -72,6 +73,19 @@ class GlDevice final : public Device {
   std::unique_ptr<GlProgram> copyProgram_;  // CopyTexture's scaling pass
   std::map<uint32_t, GLuint> samplers_;
   std::vector<std::weak_ptr<GlTexture>> targets_;
+
+  void BindFramebuffer(GLuint framebuffer);
+  // Forgets the cached bindings after GL calls outside the draw path.
+  void InvalidateBindings() { bound_ = {}; }
+
+  // Bindings the draw path last made, to skip redundant calls.
+  struct Bound {
+    GLuint framebuffer = ~0u;
+    GLuint program = ~0u;
+    uint64_t vertexSerial = 0;  // 0: none (or the stream buffer)
+    VertexFormat format{};
+    size_t offset = 0;
+  } bound_;
 
   // What GL currently has, to skip redundant calls.
   struct Applied {

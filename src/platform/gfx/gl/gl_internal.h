@@ -8,6 +8,7 @@
 
 #include "platform/gfx/gl/gl_context.h"
 #include "platform/gfx/resources.h"
+#include "platform/math/math3d.h"
 
 namespace gw::gfx::gl {
 
@@ -48,13 +49,16 @@ class GlTexture final : public Texture {
 
 class GlBuffer {
  public:
-  GlBuffer(GLenum target, SharedContextPtr shared) : target_(target), shared_(std::move(shared)) {}
+  GlBuffer(GLenum target, SharedContextPtr shared);
   ~GlBuffer();
   // Binds the buffer and hands it the CPU bytes that changed since the last call.
   void Sync(Buffer& buffer, size_t& dirtyBegin, size_t& dirtyEnd);
+  // Never reused, unlike GL names: identifies the buffer in the device's binding cache.
+  uint64_t Serial() const { return serial_; }
 
  private:
   GLenum target_;
+  uint64_t serial_;
   SharedContextPtr shared_;
   GLuint name_ = 0;
   size_t allocated_ = 0;
@@ -65,6 +69,7 @@ class GlVertexBuffer final : public VertexBuffer {
   GlVertexBuffer(size_t size, BufferUsage usage, SharedContextPtr shared)
       : VertexBuffer(size, usage), gl_(GL_ARRAY_BUFFER, std::move(shared)) {}
   void Bind() { gl_.Sync(*this, dirtyBegin_, dirtyEnd_); }
+  uint64_t Serial() const { return gl_.Serial(); }
 
  private:
   GlBuffer gl_;
@@ -100,6 +105,18 @@ class GlProgram final : public Program {
   };
   const Builtins& BuiltinLocations() const { return builtins_; }
 
+  // The device-fed values last uploaded to this program, so unchanged ones are skipped.
+  struct BuiltinValues {
+    bool valid = false;
+    gw::Matrix world, view, projection;
+    int pretransformed = -1;
+    float targetWidth = -1, targetHeight = -1;
+    uint32_t textureFactor = 0;
+    uint8_t alphaRef = 0;
+    float bump[kMaxTextureStages][2][2] = {};
+  };
+  BuiltinValues& LastBuiltins() { return last_; }
+
  private:
   GLuint name_;
   SharedContextPtr shared_;
@@ -110,6 +127,7 @@ class GlProgram final : public Program {
   };
   std::map<std::string, Uniform, std::less<>> uniforms_;
   Builtins builtins_{};
+  BuiltinValues last_;
 };
 
 // Attribute slots shared by every program (fixed-function and custom).

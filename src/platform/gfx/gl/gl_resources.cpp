@@ -107,6 +107,11 @@ void GlTexture::GenerateMips() {
   glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+GlBuffer::GlBuffer(GLenum target, SharedContextPtr shared) : target_(target), shared_(std::move(shared)) {
+  static uint64_t next = 0;
+  serial_ = ++next;
+}
+
 GlBuffer::~GlBuffer() {
   if (name_ && shared_->Use()) glDeleteBuffers(1, &name_);
 }
