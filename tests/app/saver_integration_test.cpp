@@ -90,8 +90,12 @@ struct SaverTest : ::testing::Test {
 
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test.sh starts Xvfb)";
-    x = XOpenDisplay(nullptr);
-    if (!x) GTEST_SKIP() << "cannot open the X display";
+    // A busy server may refuse a connection for a moment.
+    for (int i = 0; i < 50 && !x; ++i) {
+      x = XOpenDisplay(nullptr);
+      if (!x) usleep(100000);
+    }
+    ASSERT_NE(x, nullptr) << "DISPLAY is set but the X server cannot be opened";
     const char* bin = std::getenv("GW_BINARY_DIR");
     ASSERT_NE(bin, nullptr);
     exe = std::string(bin) + "/src/app/glimwright";

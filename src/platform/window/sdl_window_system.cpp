@@ -44,7 +44,8 @@ SdlWindowSystem::~SdlWindowSystem() {
     if (entry.x11Child && x11_) x11_->DestroyWindow(entry.x11Child);
   }
   windows_.clear();
-  if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video subsystem (and its X connection with the GL driver) stays up until the
+  // process ends: a dialog may still use it, and the server cleans up after a closed client.
 }
 
 SDL_Window* SdlWindowSystem::SdlWindow(WindowHandle window) const {
