@@ -231,7 +231,7 @@ bool DecodeBmp(std::span<const uint8_t> bytes, Image& out, std::string& why) {
 
   if (rle) {
     MipLevel& level = AllocateLevel0(out, PixelFormat::kRGBA8, w, ht);
-    for (size_t i = 0; i < level.pixels.size(); i += 4) std::copy_n(palette[0], 4, &level.pixels[i]);
+    FillPixels(level, palette[0]);
     if (!ExpandRle(bytes, h, topDown, palette, paletteEntries, level, why)) {
       out = {};
       return false;
