@@ -26,9 +26,15 @@ void MusicPlaylist::Start(std::vector<AudioSource> files) {
 }
 
 void MusicPlaylist::PlayNext() {
-  PlayAudioSource(music_, files_[position_], temp_);
+  // A file that does not play never completes, so it would end the music for good: it is
+  // skipped. When none plays (or there is no device) the music stays silent.
+  for (size_t tries = 0; tries < files_.size(); ++tries) {
+    if (position_ >= files_.size()) position_ = 0;
+    const bool playing = PlayAudioSource(music_, files_[position_], temp_);
+    ++position_;
+    if (playing || !music_.IsOpen()) break;
+  }
   ApplyMusicVolume(music_, readPreferences_ ? readPreferences_() : SoundPreferences{});
-  ++position_;
 }
 
 void MusicPlaylist::OnMediaEvent(int code) {

@@ -1,7 +1,8 @@
 #pragma once
 // The background music: the show's audio files played one after another on the music
 // stream, in list order and then again from the first; a single file loops in place
-// (rewound, not reloaded). Each completion the main loop receives advances the list.
+// (rewound, not reloaded). Each completion the main loop receives advances the list. A file
+// that cannot be played is passed over (it would never complete and so stop the music).
 #include <cstddef>
 #include <functional>
 #include <vector>

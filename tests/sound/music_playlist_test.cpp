@@ -126,6 +126,24 @@ TEST_F(Playlist, BytesTheDecodersRefuseFromMemoryGoThroughAPrivateFile) {
   EXPECT_EQ(music.current, first.string());
 }
 
+TEST_F(Playlist, FilesThatDoNotPlayArePassedOver) {
+  std::vector<AudioSource> files = Files({"a.mp3", "b.mp3"});
+  files.insert(files.begin() + 1, PrepareAudioFile("C:\\gone.mp3", {}));  // no bytes, no file
+  playlist.Start(std::move(files));
+  Complete();
+  Complete();
+  EXPECT_EQ(Plays(), (std::vector<std::string>{"play a.mp3", "play b.mp3", "play a.mp3"}));
+  EXPECT_EQ(prefReads, 3);
+
+  // When nothing plays, starting tries each file once and the music stays silent.
+  music.decodesMemory = false;
+  music.calls.clear();
+  playlist.Start(Files({"x.mp3", "y.mp3"}));
+  playlist.OnMediaEvent(music.NextEvent());
+  EXPECT_EQ(Plays(), (std::vector<std::string>{"play x.mp3", "play y.mp3"}));
+  EXPECT_FALSE(music.IsPlaying());
+}
+
 TEST(PlaylistWithoutDevice, AdvancesSilently) {
   FakeMusicStream music;
   music.deviceAvailable = false;
