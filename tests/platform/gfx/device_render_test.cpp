@@ -298,6 +298,60 @@ TEST_F(RenderTest, TexturesReadBackAndCopyKeepingTheTopRowOnTop) {
   EXPECT_TRUE(PixelNear(Read("after_copy"), 4, 4, 0, 255, 0, 255));
 }
 
+// The device skips rebinding what it bound last; interleaving buffers, user-memory draws,
+// read-backs, copies and target switches must still draw each quad where it belongs.
+TEST_F(RenderTest, DrawsStayCorrectAcrossInterleavedOperations) {
+  auto quadBuffer = [&](float x, uint32_t color) {
+    VertexBufferPtr vb = dev().CreateVertexBuffer(8 * sizeof(VertexRhwC), BufferUsage::Static);
+    auto* v = static_cast<VertexRhwC*>(vb->Lock());
+    for (int q = 0; q < 2; ++q) {  // two quads: at x and x + 32, rows 0…8 and 16…24
+      const float y = q * 16.0f, x0 = x + q * 32.0f;
+      v[4 * q + 0] = {x0, y + 8, 0, 1, color};
+      v[4 * q + 1] = {x0, y, 0, 1, color};
+      v[4 * q + 2] = {x0 + 8, y + 8, 0, 1, color};
+      v[4 * q + 3] = {x0 + 8, y, 0, 1, color};
+    }
+    vb->Unlock();
+    return vb;
+  };
+  VertexBufferPtr red = quadBuffer(0, kRed), green = quadBuffer(8, kGreen);
+  TexturePtr target = dev().CreateRenderTarget(8, 8, nullptr);
+  TexturePtr source = MakeTexture(1, 1, {kWhite});
+  TextureStageState diffuse = TextureStageState::Default(0);
+  diffuse.colorOp = diffuse.alphaOp = TextureOp::SelectArg1;
+  diffuse.colorArg1 = diffuse.alphaArg1 = TextureArg::Diffuse;
+  dev().SetTextureStage(0, diffuse);
+  dev().SetDepth({false, false});
+  dev().Clear(kClearTarget, 0xFF000000);
+
+  dev().SetVertexSource(red, kVertexRhwC);
+  dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);                        // red at (0, 0)
+  DrawColorQuad(56, 0, 64, 8, 0xFF0000FF);                                       // blue, user memory
+  dev().SetVertexSource(red, kVertexRhwC, 4 * sizeof(VertexRhwC));
+  dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);                        // red at (32, 16)
+  Pixels ignored;
+  dev().ReadPixels(nullptr, &ignored);
+  ASSERT_TRUE(dev().CopyTexture(source, target));
+  dev().SetVertexSource(green, kVertexRhwC);
+  dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);                        // green at (8, 0)
+  ASSERT_TRUE(dev().SetRenderTarget(target));
+  dev().Clear(kClearTarget, 0xFF000000);
+  dev().SetVertexSource(red, kVertexRhwC);
+  dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);                        // fills the target red
+  ASSERT_TRUE(dev().SetRenderTarget(nullptr));
+  dev().SetVertexSource(green, kVertexRhwC);
+  dev().DrawPrimitive(PrimitiveType::TriangleStrip, 4, 2);                        // green at (40, 16)
+
+  Pixels p = Read("interleaved");
+  EXPECT_TRUE(PixelNear(p, 4, 4, 255, 0, 0, 255));
+  EXPECT_TRUE(PixelNear(p, 60, 4, 0, 0, 255, 255));
+  EXPECT_TRUE(PixelNear(p, 36, 20, 255, 0, 0, 255));
+  EXPECT_TRUE(PixelNear(p, 12, 4, 0, 255, 0, 255));
+  EXPECT_TRUE(PixelNear(p, 44, 20, 0, 255, 0, 255));
+  EXPECT_TRUE(PixelNear(p, 20, 4, 0, 0, 0, 255));
+  EXPECT_TRUE(PixelNear(Read("interleaved_target", target), 4, 4, 255, 0, 0, 255));
+}
+
 TEST_F(RenderTest, TextureFromDecodedImage) {
   gw::image::Image picture;
   picture.format = gw::image::PixelFormat::kRGBA8;

@@ -15,6 +15,14 @@
 
 namespace gw::gfx::test {
 
+// Where rendered frames are written to be looked at: <build>/gfx_render (CTest sets
+// GW_BINARY_DIR to the build folder), else a folder in the temporary directory.
+inline std::filesystem::path RenderOutputFolder() {
+  const char* dir = std::getenv("GW_BINARY_DIR");
+  return dir ? std::filesystem::path(dir) / "gfx_render"
+             : std::filesystem::temp_directory_path() / "glimwright_gfx_render";
+}
+
 class RenderTest : public ::testing::Test {
  protected:
   static constexpr uint32_t kWidth = 64, kHeight = 64;
@@ -31,13 +39,11 @@ class RenderTest : public ::testing::Test {
 
   Device& dev() { return *device_; }
 
-  // The back buffer (or `target`) as RGBA8, also written to <build>/gfx_render/<name>.png so
-  // the result can be looked at.
+  // The back buffer (or `target`) as RGBA8, also written to RenderOutputFolder()/<name>.png.
   Pixels Read(const std::string& name, const TexturePtr& target = nullptr) {
     Pixels p;
     EXPECT_TRUE(dev().ReadPixels(target, &p));
-    const char* dir = std::getenv("GW_BINARY_DIR");
-    const std::filesystem::path folder = std::filesystem::path(dir ? dir : ".") / "gfx_render";
+    const std::filesystem::path folder = RenderOutputFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     WritePng((folder / (name + ".png")).string(), p, nullptr);
@@ -119,8 +125,7 @@ inline ::testing::AssertionResult MatchesReference(const Pixels& actual, const s
     return ::testing::AssertionFailure() << "no reference image: " << error.message;
   const ImageDifference d = CompareImages(actual, expected, tolerance);
   if (d.sameSize && d.fractionOver <= maxFraction) return ::testing::AssertionSuccess();
-  const char* dir = std::getenv("GW_BINARY_DIR");
-  const std::filesystem::path out = std::filesystem::path(dir ? dir : ".") / "gfx_render";
+  const std::filesystem::path out = RenderOutputFolder();
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   WritePng((out / (name + "_actual.png")).string(), actual, nullptr);
