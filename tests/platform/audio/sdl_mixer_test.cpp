@@ -27,6 +27,17 @@ namespace fs = std::filesystem;
 
 SharedBytes Share(std::vector<uint8_t> bytes) { return std::make_shared<const std::vector<uint8_t>>(std::move(bytes)); }
 
+// Waits (up to a limit that only a stalled audio thread reaches) until `done` holds.
+template <typename F>
+bool WaitUntil(F done, int timeoutMs = 5000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
 struct Peaks {
   int left = 0, right = 0;
   int max() const { return std::max(left, right); }
@@ -92,7 +103,7 @@ TEST_F(DiskAudio, MusicPlaysFromMemoryAtItsLevel) {
     // The stream keeps the bytes alive while it plays.
     ASSERT_TRUE(music.PlayMemory(Share(ToneWav(0.3)), "tone.wav"));
     EXPECT_TRUE(music.IsPlaying());
-    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(WaitUntil([&] { return !music.IsPlaying(); }));  // all of it was mixed
     const Peaks p = Output();
     EXPECT_GE(p.max(), c.minPeak) << "level " << c.level;
     EXPECT_LE(p.max(), c.maxPeak) << "level " << c.level;
@@ -106,7 +117,7 @@ TEST_F(DiskAudio, EachCompletionPostsOneEventAndStoppingPostsNone) {
   EXPECT_EQ(music.NextEvent(), -1);
 
   ASSERT_TRUE(music.PlayMemory(Share(ToneWav(0.1)), "first.wav"));
-  ASSERT_TRUE(WaitForMusicEvent(3000));
+  ASSERT_TRUE(WaitForMusicEvent(5000));
   EXPECT_EQ(music.NextEvent(), kMusicComplete);
   EXPECT_EQ(music.NextEvent(), -1);  // one event per message
   EXPECT_FALSE(music.IsPlaying());
@@ -114,7 +125,7 @@ TEST_F(DiskAudio, EachCompletionPostsOneEventAndStoppingPostsNone) {
   // Rewinding plays the same file again, to another completion.
   music.Rewind();
   EXPECT_TRUE(music.IsPlaying());
-  ASSERT_TRUE(WaitForMusicEvent(3000));
+  ASSERT_TRUE(WaitForMusicEvent(5000));
   EXPECT_EQ(music.NextEvent(), kMusicComplete);
 
   // Stopping, or replacing a file that plays, is not a completion.
@@ -157,7 +168,7 @@ TEST_F(DiskAudio, SoundChannelsFollowTheMasterLevelAndPan) {
     channel->SetLevel(0);
     channel->SetPan(c.pan);
     ASSERT_TRUE(channel->Play(false));
-    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(WaitUntil([&] { return !channel->IsPlaying(); }));
     channel.reset();
     const Peaks p = Output();
     EXPECT_GE(p.left, c.minLeft) << c.what;
@@ -180,7 +191,8 @@ TEST_F(DiskAudio, ChannelsLoopOrPlayOnce) {
   ASSERT_TRUE(once->Play(false));
   EXPECT_TRUE(looped->IsLooping());
   EXPECT_FALSE(once->IsLooping());
-  std::this_thread::sleep_for(400ms);
+  EXPECT_TRUE(WaitUntil([&] { return !once->IsPlaying(); }));
+  std::this_thread::sleep_for(100ms);  // twice the sound's length: a looped one is still going
   EXPECT_TRUE(looped->IsPlaying());
   EXPECT_TRUE(looped->IsLooping());
   EXPECT_FALSE(once->IsPlaying());
