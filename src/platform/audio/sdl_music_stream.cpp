@@ -51,8 +51,8 @@ class SdlMusicStream final : public MusicStream {
     for (Mix_MusicType type : {hint, MUS_NONE}) {
       SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
       if (!rw) return false;
-      // The stream reads the bytes while it plays: it keeps them and the reader, and
-      // closes the reader itself once the music is freed.
+      // The decoder reads the bytes while it plays: the stream keeps them and the reader
+      // until the music is freed.
       Mix_Music* music = Mix_LoadMUSType_RW(rw, type, 0);
       if (music) {
         music_ = music;
@@ -100,10 +100,10 @@ class SdlMusicStream final : public MusicStream {
  private:
   bool Start() {
     bool ok = false;
+    Mix_VolumeMusic(MixerVolume(level_));
     Quietly([&] { ok = Mix_PlayMusic(music_, 0) == 0; });
     // A completion of what played before must not advance the playlist a second time.
     ClearMusicEvents();
-    Mix_VolumeMusic(MixerVolume(level_));
     return ok;
   }
   void Unload() {
