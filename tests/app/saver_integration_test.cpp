@@ -96,9 +96,7 @@ struct SaverTest : ::testing::Test {
       if (!x) usleep(100000);
     }
     ASSERT_NE(x, nullptr) << "DISPLAY is set but the X server cannot be opened";
-    const char* bin = std::getenv("GW_BINARY_DIR");
-    ASSERT_NE(bin, nullptr);
-    exe = std::string(bin) + "/src/app/glimwright";
+    exe = GW_SAVER_EXE;
     ASSERT_TRUE(fs::exists(exe)) << exe;
     char tmpl[] = "/tmp/gw_saver_it.XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);

@@ -51,8 +51,7 @@ bool MatchesReference(const gfx::Pixels& actual, const std::string& referencePat
     return true;
   }
   auto fail = [&](std::string reason) {
-    const char* bin = std::getenv("GW_BINARY_DIR");
-    std::string path = std::string(bin ? bin : ".") + "/" + name + ".actual.png";
+    std::string path = std::string(GW_TEST_OUTPUT_DIR) + "/" + name + ".actual.png";
     gfx::WritePng(path, actual, nullptr);
     *why = reason + " (actual written to " + path + ")";
     return false;

@@ -14,7 +14,7 @@ bool CaptureWindow(SDL_Window* window, gfx::Pixels* out);
 // Compares with the reference PNG at `referencePath`: at most `maxBadFraction` of the pixels
 // may differ by more than `tolerance` in any channel. With GW_UPDATE_REFERENCES=1 the
 // reference is (re)written instead. On failure the actual picture is written beside the
-// build as <name>.actual.png and the reason is in *why.
+// test's build folder as <name>.actual.png and the reason is in *why.
 bool MatchesReference(const gfx::Pixels& actual, const std::string& referencePath, const std::string& name,
                       int tolerance, double maxBadFraction, std::string* why);
 
