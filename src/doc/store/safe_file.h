@@ -1,0 +1,23 @@
+#pragma once
+// Reading a picture file named by a show (the external-file form of a resource link). A show
+// is outside input, so the path is handled warily: only a regular file is read, below a size
+// limit, never a device, FIFO or socket, and nothing under /proc, /sys or /dev (checked on
+// the fully resolved path, which is then opened without following links).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+
+namespace gw::store {
+
+inline constexpr size_t kMaxExternalFileBytes = size_t{64} << 20;
+
+// The whole file in `out`, or false with kE_MediaNotFound and the reason in `error`.
+bool ReadExternalFile(const std::string& path, size_t limit, std::vector<uint8_t>* out, Error* error);
+
+// The file's modification time in seconds since 1970, or 0 when it cannot be read.
+int64_t FileModificationTime(const std::string& path);
+
+}  // namespace gw::store

@@ -1,0 +1,241 @@
+// Draws the built-in pictures procedurally and writes them as PNG files:
+//   gw_resgen <output folder>
+// Everything is computed from fixed seeds, so every build makes the same bytes.
+//   exe_2.png      512 × 512   soft sky (the executable's second picture, mip-mapped)
+//   exe_5.png      512 × 512   start-up picture: dusk gradient with a glow
+//   pack_5.png     1024 × 576  default background: dusk landscape with hills and a lake
+//   pack_6.png     64 × 64     border texture: dark, finely grained
+//   pack_7.png     256 × 256   flame picture: a tongue of fire with alpha
+//   pack_8.png     256 × 256   tileable fractal noise (grey)
+//   pack_62.png    256 × 256   tileable bump map: independent noise in red and green
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/image/encode.h"
+#include "platform/image/image.h"
+
+namespace {
+
+using gw::image::MipLevel;
+using gw::image::PixelFormat;
+
+struct Rgb {
+  float r, g, b;
+};
+Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Smooth(float e0, float e1, float x) {
+  const float t = Clamp01((x - e0) / (e1 - e0));
+  return t * t * (3 - 2 * t);
+}
+
+uint32_t Hash(int x, int y, uint32_t seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+float Lattice(int x, int y, uint32_t seed) { return (Hash(x, y, seed) & 0xFFFF) / 65535.0f; }
+
+// Value noise with period `period` lattice cells (0: not periodic).
+float Noise(float x, float y, uint32_t seed, int period) {
+  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  const float fx = x - x0, fy = y - y0;
+  auto wrap = [period](int v) { return period > 0 ? ((v % period) + period) % period : v; };
+  const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  const float a = Lattice(wrap(x0), wrap(y0), seed), b = Lattice(wrap(x0 + 1), wrap(y0), seed);
+  const float c = Lattice(wrap(x0), wrap(y0 + 1), seed), d = Lattice(wrap(x0 + 1), wrap(y0 + 1), seed);
+  return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
+}
+
+// Fractal sum of octaves, 0 … 1. With period > 0 the sum tiles every `period` base cells.
+float Fbm(float x, float y, uint32_t seed, int octaves, int period = 0) {
+  float sum = 0, amp = 0.5f, norm = 0;
+  for (int o = 0; o < octaves; ++o) {
+    sum += Noise(x, y, seed + o, period) * amp;
+    norm += amp;
+    x *= 2;
+    y *= 2;
+    if (period > 0) period *= 2;
+    amp *= 0.5f;
+  }
+  return sum / norm;
+}
+
+struct Canvas {
+  MipLevel level;
+  Canvas(uint32_t w, uint32_t h) {
+    level.width = w;
+    level.height = h;
+    level.pixels.assign(size_t{w} * h * 4, 255);
+  }
+  // Dithered by a tiny hash so that smooth gradients show no bands.
+  void Put(uint32_t x, uint32_t y, Rgb c, float a = 1.0f) {
+    const float dither = (Lattice(static_cast<int>(x), static_cast<int>(y), 99) - 0.5f) / 255.0f;
+    uint8_t* p = &level.pixels[(size_t{y} * level.width + x) * 4];
+    p[0] = static_cast<uint8_t>(std::lround(Clamp01(c.r + dither) * 255));
+    p[1] = static_cast<uint8_t>(std::lround(Clamp01(c.g + dither) * 255));
+    p[2] = static_cast<uint8_t>(std::lround(Clamp01(c.b + dither) * 255));
+    p[3] = static_cast<uint8_t>(std::lround(Clamp01(a) * 255));
+  }
+};
+
+bool Save(const Canvas& canvas, const std::string& path) {
+  gw::image::EncodeResult png = gw::image::EncodePng(canvas.level, PixelFormat::kRGBA8);
+  if (!png) {
+    std::fprintf(stderr, "gw_resgen: %s: %s\n", path.c_str(), png.error.message.c_str());
+    return false;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.bytes.data()), static_cast<std::streamsize>(png.bytes.size()));
+  return static_cast<bool>(out);
+}
+
+// Dusk sky: deep blue overhead, warm near the horizon line `horizon` (0 … 1 of the height).
+Rgb Sky(float v, float horizon) {
+  const Rgb top{0.06f, 0.09f, 0.25f}, mid{0.36f, 0.30f, 0.55f}, low{0.98f, 0.62f, 0.38f};
+  const float t = Clamp01(v / horizon);
+  return t < 0.6f ? Mix(top, mid, t / 0.6f) : Mix(mid, low, (t - 0.6f) / 0.4f);
+}
+
+Canvas Landscape() {
+  const uint32_t w = 1024, h = 576;
+  Canvas c(w, h);
+  const float horizon = 0.62f, sunX = 0.68f, sunY = 0.42f;
+  for (uint32_t y = 0; y < h; ++y) {
+    for (uint32_t x = 0; x < w; ++x) {
+      const float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
+      const float aspect = static_cast<float>(w) / h;
+      auto skyAt = [&](float su, float sv) {
+        Rgb s = Sky(sv, horizon);
+        const float dx = (su - sunX) * aspect, dy = sv - sunY;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        s = Mix(s, Rgb{1.0f, 0.85f, 0.6f}, 0.55f * std::exp(-d * 9.0f));
+        if (d < 0.045f) s = Mix(s, Rgb{1.0f, 0.95f, 0.82f}, Smooth(0.045f, 0.040f, d));
+        // Thin drifting clouds, lit from below near the horizon.
+        const float cl = Smooth(0.55f, 0.8f, Fbm(su * 6.0f, sv * 18.0f, 7, 5)) * Smooth(0.05f, 0.3f, sv);
+        return Mix(s, Mix(Rgb{0.5f, 0.4f, 0.6f}, Rgb{1.0f, 0.7f, 0.55f}, Clamp01(sv / horizon)), cl * 0.6f);
+      };
+      Rgb col = skyAt(u, v);
+      // Three ranges of hills, the far ones hazier.
+      const float ridges[3] = {0.50f, 0.56f, 0.63f};
+      const Rgb tones[3] = {{0.34f, 0.27f, 0.45f}, {0.20f, 0.16f, 0.30f}, {0.08f, 0.07f, 0.14f}};
+      for (int r = 0; r < 3; ++r) {
+        const float ridge = ridges[r] - 0.09f * Fbm(u * (3.0f + r * 2.0f), 0.5f + r, 20 + r, 5);
+        if (v > ridge && r < 2) col = tones[r];
+        if (r == 2 && v > ridge && v < horizon + 0.02f) col = tones[r];
+      }
+      // A lake below the horizon mirrors the sky, rippled and darkened.
+      if (v >= horizon + 0.02f) {
+        const float depth = (v - horizon) / (1 - horizon);
+        const float ripple = (Fbm(u * 40.0f, v * 160.0f, 31, 3) - 0.5f) * 0.03f;
+        const float mv = std::max(0.0f, 2 * (horizon + 0.02f) - v + ripple);
+        col = Mix(skyAt(u + ripple * 0.3f, mv), Rgb{0.03f, 0.04f, 0.10f}, 0.35f + 0.5f * depth);
+        if (v > 0.93f - 0.04f * Fbm(u * 5.0f, 3.0f, 40, 4)) col = Rgb{0.04f, 0.04f, 0.07f};  // near shore
+      }
+      c.Put(x, y, col);
+    }
+  }
+  return c;
+}
+
+Canvas Splash() {
+  const uint32_t n = 512;
+  Canvas c(n, n);
+  for (uint32_t y = 0; y < n; ++y) {
+    for (uint32_t x = 0; x < n; ++x) {
+      const float u = (x + 0.5f) / n - 0.5f, v = (y + 0.5f) / n - 0.5f;
+      const float d = std::sqrt(u * u + v * v);
+      Rgb col = Mix(Rgb{0.05f, 0.06f, 0.18f}, Rgb{0.22f, 0.10f, 0.30f}, Clamp01(v + 0.5f));
+      col = Mix(col, Rgb{1.0f, 0.72f, 0.45f}, 0.8f * std::exp(-d * 7.0f));
+      const float ring = std::exp(-std::pow((d - 0.28f) * 40.0f, 2.0f));
+      col = Mix(col, Rgb{0.9f, 0.8f, 1.0f}, 0.5f * ring);
+      if (Hash(static_cast<int>(x), static_cast<int>(y), 3) % 1400 == 0 && d > 0.3f) col = Rgb{0.9f, 0.9f, 1.0f};
+      c.Put(x, y, col);
+    }
+  }
+  return c;
+}
+
+Canvas SoftSky() {
+  const uint32_t n = 512;
+  Canvas c(n, n);
+  for (uint32_t y = 0; y < n; ++y) {
+    for (uint32_t x = 0; x < n; ++x) {
+      const float u = static_cast<float>(x) / n, v = static_cast<float>(y) / n;
+      const float cloud = Smooth(0.45f, 0.75f, Fbm(u * 4, v * 4, 11, 6, 4));
+      c.Put(x, y, Mix(Mix(Rgb{0.25f, 0.45f, 0.80f}, Rgb{0.60f, 0.75f, 0.95f}, v), Rgb{0.97f, 0.97f, 1.0f}, cloud));
+    }
+  }
+  return c;
+}
+
+Canvas Border() {
+  const uint32_t n = 64;
+  Canvas c(n, n);
+  for (uint32_t y = 0; y < n; ++y)
+    for (uint32_t x = 0; x < n; ++x) {
+      const float g = 0.07f + 0.05f * Fbm(x / 8.0f, y / 8.0f, 5, 3, 8);
+      c.Put(x, y, Rgb{g, g, g * 1.15f});
+    }
+  return c;
+}
+
+Canvas Flame() {
+  const uint32_t n = 256;
+  Canvas c(n, n);
+  for (uint32_t y = 0; y < n; ++y)
+    for (uint32_t x = 0; x < n; ++x) {
+      const float u = (x + 0.5f) / n - 0.5f, v = (y + 0.5f) / n;  // v = 1 at the base
+      const float flicker = (Fbm(u * 6, v * 5, 17, 4) - 0.5f) * 0.25f;
+      const float width = 0.32f * std::pow(v, 0.8f) + 0.02f;
+      const float body = Clamp01(1 - std::fabs(u + flicker * (1 - v)) / width) * Smooth(0.05f, 0.45f, v);
+      const float heat = body * body;
+      const Rgb col = Mix(Mix(Rgb{0.7f, 0.08f, 0.0f}, Rgb{1.0f, 0.55f, 0.05f}, Clamp01(heat * 1.6f)),
+                          Rgb{1.0f, 0.95f, 0.7f}, Clamp01(heat * 2.0f - 1.0f));
+      c.Put(x, y, col, body);
+    }
+  return c;
+}
+
+Canvas GreyNoise() {
+  const uint32_t n = 256;
+  Canvas c(n, n);
+  for (uint32_t y = 0; y < n; ++y)
+    for (uint32_t x = 0; x < n; ++x) {
+      const float g = Fbm(x / 32.0f, y / 32.0f, 23, 5, 8);
+      c.Put(x, y, Rgb{g, g, g});
+    }
+  return c;
+}
+
+Canvas BumpMap() {
+  const uint32_t n = 256;
+  Canvas c(n, n);
+  for (uint32_t y = 0; y < n; ++y)
+    for (uint32_t x = 0; x < n; ++x) {
+      // Centred on 0.5: red pushes sideways, green up or down.
+      const float r = 0.5f + (Fbm(x / 32.0f, y / 32.0f, 51, 4, 8) - 0.5f) * 1.6f;
+      const float g = 0.5f + (Fbm(x / 32.0f, y / 32.0f, 77, 4, 8) - 0.5f) * 1.6f;
+      c.Put(x, y, Rgb{r, g, 0.5f});
+    }
+  return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: gw_resgen <output folder>\n");
+    return 2;
+  }
+  const std::string dir = std::string(argv[1]) + "/";
+  bool ok = Save(SoftSky(), dir + "exe_2.png") && Save(Splash(), dir + "exe_5.png") &&
+            Save(Landscape(), dir + "pack_5.png") && Save(Border(), dir + "pack_6.png") &&
+            Save(Flame(), dir + "pack_7.png") && Save(GreyNoise(), dir + "pack_8.png") &&
+            Save(BumpMap(), dir + "pack_62.png");
+  return ok ? 0 : 1;
+}
