@@ -1,0 +1,86 @@
+#include "test_spot_kind.h"
+
+#include <cmath>
+
+#include "doc/archive.h"
+#include "doc/object_registry.h"
+#include "doc/register_classes.h"
+#include "params/param_archive.h"
+#include "platform/gfx/device.h"
+#include "platform/gfx/vertex_format.h"
+
+namespace objtest {
+
+Counters& Live() {
+  static Counters counters;
+  return counters;
+}
+
+TestSpotConstructor::TestSpotConstructor() { ++Live().descriptionsAlive; }
+
+TestSpotConstructor::TestSpotConstructor(const TestSpotConstructor& other)
+    : DS_ABObj_Constructor(other),
+      color(other.color),
+      size(other.size),
+      readsScene(other.readsScene),
+      device(other.device),
+      events(other.events) {
+  ++Live().descriptionsAlive;
+}
+
+TestSpotConstructor::~TestSpotConstructor() { --Live().descriptionsAlive; }
+
+void TestSpotConstructor::Serialize(gw::Archive& ar, uint32_t version) {
+  gw::ArchiveLoad(ar, "color", color);
+  if (version >= 2) ar.Float("size", size);
+  SerializeObjectBlock(ar);
+}
+
+std::shared_ptr<DS_ABObj> TestSpotConstructor::CreateRuntimeObject() const {
+  return DS_ABObj::Create<TestSpotObj>(*this);
+}
+
+std::unique_ptr<DS_ABObj_Constructor> TestSpotConstructor::Clone() const {
+  return std::make_unique<TestSpotConstructor>(*this);
+}
+
+TestSpotObj::TestSpotObj(std::unique_ptr<DS_ABObj_Constructor> description)
+    : DS_ABObj(std::move(description)), spot_(DescriptionAs<TestSpotConstructor>()) {
+  ++Live().objectsAlive;
+}
+
+TestSpotObj::~TestSpotObj() { --Live().objectsAlive; }
+
+void TestSpotObj::Update(float objectTime) {
+  lastObjectTime = objectTime;
+  ++updates;
+  if (spot_.events != nullptr) {
+    spot_.events->push_back({"update", spot_.name, objectTime, Intensity()});
+  }
+}
+
+void TestSpotObj::Render(DS_ABRender&) {
+  if (spot_.events != nullptr) spot_.events->push_back({"render", spot_.name, 0, Intensity()});
+  if (spot_.device != nullptr) Draw(*spot_.device);
+}
+
+void TestSpotObj::Draw(gw::gfx::Device& device) const {
+  const float intensity = Intensity();
+  // Fades are the object's own: opacity follows the timeline.
+  const uint32_t alpha = static_cast<uint32_t>(std::lround(intensity * 255.0f));
+  const uint32_t c = spot_.color.Value();  // 0x00BBGGRR
+  const uint32_t argb = alpha << 24 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+  const float s = spot_.size;
+  const gw::gfx::VertexRhwC quad[4] = {
+      {0, s, 0, 1, argb}, {0, 0, 0, 1, argb}, {s, s, 0, 1, argb}, {s, 0, 0, 1, argb}};
+  device.DrawPrimitiveUP(gw::gfx::PrimitiveType::TriangleStrip, 2, quad,
+                                gw::gfx::kVertexRhwC);
+}
+
+GW_DEFINE_CLASS_READER(ObjectRegistry, TestSpotConstructor)
+
+void RegisterTestSpot() {
+  gw::Register(ObjectRegistry::Instance(), u"GwTestSpot", &GwClassReader_TestSpotConstructor());
+}
+
+}  // namespace objtest

@@ -1,0 +1,82 @@
+#pragma once
+// A small object kind for the framework tests only (registered under a test name, never
+// under a real class name): a coloured square drawn as one pre-transformed quad straight
+// onto the device it was given, with an opacity of intensity × 255.
+//
+// Layout: "GwTestSpot", version (2), uint32 colour 0x00BBGGRR, v >= 2: float32 size, then
+// the common "DS_ABObj_Constructor" block.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/ds_abobj.h"
+#include "objects/ds_abobj_constructor.h"
+
+namespace gw::gfx {
+class Device;
+}
+
+namespace objtest {
+
+// What the test objects saw, in call order.
+struct Event {
+  std::string what;  // "update" or "render"
+  std::u16string name;
+  float time = 0;       // object time (update)
+  float intensity = 0;  // timeline intensity at the call
+};
+
+struct Counters {
+  int descriptionsAlive = 0;
+  int objectsAlive = 0;
+};
+Counters& Live();
+
+class TestSpotConstructor final : public DS_ABObj_Constructor {
+ public:
+  TestSpotConstructor();
+  TestSpotConstructor(const TestSpotConstructor& other);
+  ~TestSpotConstructor() override;
+
+  std::u16string_view ClassName() const override { return u"GwTestSpot"; }
+  uint32_t CurrentVersion() const override { return 2; }
+  void Serialize(gw::Archive& ar, uint32_t version) override;
+  std::shared_ptr<DS_ABObj> CreateRuntimeObject() const override;
+  std::unique_ptr<DS_ABObj_Constructor> Clone() const override;
+
+  MediaParamT<unsigned> color{0x00FFFFFFu};
+  float size = 16.0f;
+  // Not stored; copied with the description.
+  bool readsScene = false;
+  gw::gfx::Device* device = nullptr;  // where Render draws, when set
+  std::vector<Event>* events = nullptr;
+};
+
+class TestSpotObj final : public DS_ABObj {
+ public:
+  explicit TestSpotObj(std::unique_ptr<DS_ABObj_Constructor> description);
+  ~TestSpotObj() override;
+
+  // Records the call and draws the quad on the description's device.
+  void Render(DS_ABRender& renderContext) override;
+  // The drawing Render does: one quad of opacity intensity × 255 on `device`.
+  void Draw(gw::gfx::Device& device) const;
+  void Signal(int32_t code, int32_t arg) override { Description().Signal(code); }
+  void FitToPicture() override {}
+  bool NeedsSceneTexture() const override { return spot_.readsScene; }
+  void Update(float objectTime) override;
+  void PrepareDeviceObjects() override { ++prepared; }
+
+  const TestSpotConstructor& Spot() const { return spot_; }
+  float lastObjectTime = -1;
+  int updates = 0;
+  int prepared = 0;
+
+ private:
+  TestSpotConstructor& spot_;  // the clone this object owns, as its own type
+};
+
+// Registers GwTestSpot in the object registry (idempotent).
+void RegisterTestSpot();
+
+}  // namespace objtest
