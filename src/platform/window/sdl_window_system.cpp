@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
+#include "platform/window/media_event.h"
 #include "platform/window/terminate_signal.h"
 
 namespace gw::window {
@@ -21,7 +23,19 @@ void SetGlAttributes() {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
+// The SDL event type of media events; 0 until the window system registers it.
+std::atomic<Uint32> g_mediaEventType{0};
+
 }  // namespace
+
+bool PostMediaEvent(int code) {
+  const Uint32 type = g_mediaEventType.load();
+  if (type == 0) return false;
+  SDL_Event e{};
+  e.type = type;
+  e.user.code = code;
+  return SDL_PushEvent(&e) == 1;
+}
 
 SdlWindowSystem::SdlWindowSystem() {
   // The saver handles SIGTERM itself; SDL must not turn it into a quit event of its own.
@@ -35,6 +49,10 @@ SdlWindowSystem::SdlWindowSystem() {
   if (!ok_) std::fprintf(stderr, "glimwright: SDL video cannot start: %s\n", SDL_GetError());
   if (ok_) SetGlAttributes();
   if (ok_) InstallLenientXErrorHandler();
+  if (ok_ && g_mediaEventType.load() == 0) {
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type != static_cast<Uint32>(-1)) g_mediaEventType.store(type);
+  }
 }
 
 SdlWindowSystem::~SdlWindowSystem() {
@@ -151,6 +169,11 @@ void SdlWindowSystem::ShowCursor(bool show) {
 
 bool SdlWindowSystem::Translate(const SDL_Event& in, SaverEvent* out) {
   *out = SaverEvent{};
+  if (in.type != 0 && in.type == g_mediaEventType.load()) {
+    out->kind = EventKind::MediaEvent;
+    out->code = in.user.code;
+    return true;
+  }
   switch (in.type) {
     case SDL_KEYDOWN:
       out->kind = EventKind::KeyDown;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/window/media_event.h"
 #include "platform/window/sdl_window_system.h"
 #include "screenshot.h"
 
@@ -96,6 +97,28 @@ TEST_F(ErrorScreenTest, EmptyBoxPaintsBlackOnly) {
   gfx::Pixels p = PaintAndCapture({}, "ignored");
   ASSERT_EQ(p.width, 400u);
   for (auto [x, y] : {std::pair{0, 0}, {200, 150}, {399, 299}}) EXPECT_TRUE(IsBlack(At(p, x, y)));
+}
+
+}  // namespace
+}  // namespace gw::window
+
+namespace gw::window {
+namespace {
+
+TEST(SdlWindowSystemEvents, MediaEventsArriveAsSaverEvents) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test.sh starts Xvfb)";
+  SdlWindowSystem windows;
+  ASSERT_TRUE(windows.ok());
+  ASSERT_TRUE(PostMediaEvent(7));
+  SaverEvent e;
+  bool found = false;
+  while (windows.PeekEvent(&e)) {
+    if (e.kind == EventKind::MediaEvent) {
+      EXPECT_EQ(e.code, 7);
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found);
 }
 
 }  // namespace
