@@ -195,6 +195,8 @@ HRESULT CD3DScreensaver::DoSaver() {
     } else {
       Trace().Trace("CD3DScreensaver::DoSaver", "Render3DEnvironment");
       Render3DEnvironment();
+      // While the device is lost there is nothing to draw: wait a little between polls.
+      if (deviceLost_ && windows_.WaitEvent(&event, 50)) SaverProc(event);
     }
   }
   return kS_OK;

@@ -154,6 +154,7 @@ class CD3DScreensaver {
   FrameRateMeter frameRate_;
   float appTime_ = 0, elapsedTime_ = 0, framesPerSecond_ = 0;
   double lastErrorScreenTime_ = -1;
+  bool deviceLost_ = false;  // the last pass found a lost device
   InputRules input_;
 
  private:

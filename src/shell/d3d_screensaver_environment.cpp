@@ -158,6 +158,7 @@ void CD3DScreensaver::SelectRenderUnit(int i) {
 }
 
 void CD3DScreensaver::Render3DEnvironment() {
+  deviceLost_ = false;
   clock_.Tick();
   appTime_ = clock_.appTime();
   elapsedTime_ = clock_.elapsedTime();
@@ -169,7 +170,10 @@ void CD3DScreensaver::Render3DEnvironment() {
     RenderUnit& unit = units_[i];
     if (unit.device) {
       HRESULT hr = unit.device->TestCooperativeLevel();
-      if (hr == kE_DeviceLost) return;  // wait it out; no drawing and no present this pass
+      if (hr == kE_DeviceLost) {
+        deviceLost_ = true;  // wait it out: no drawing and no present this pass
+        return;
+      }
       if (hr == kE_DeviceNotReset) {
         if (windowed_ && display_) {
           adapters_[unit.adapterIndex].desktopMode = display_->GetAdapterDisplayMode(unit.adapterOrdinal);
