@@ -1,0 +1,299 @@
+// The plain background as a renderer, on the recording device: drawing order, the
+// scene-texture chain's targets, depth offsets, fixed state, targets of other sizes and
+// what survives a device reset.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "background_fixture.h"
+#include "backgrounds/target_stack.h"
+#include "platform/gfx/recording_device.h"
+#include "slideshow/placement.h"
+
+namespace gw::test {
+namespace {
+
+using gfx::RecordedCall;
+
+class BackgroundTest : public ::testing::Test {
+ protected:
+  static constexpr uint32_t kW = 640, kH = 480;
+
+  BackgroundTest() {
+    source.AddSolid(kDefaultPicture, 320, 200, 0xFF102030u);
+    source.AddSolid(kDefaultBorder, 4, 4, 0xFF000080u);
+  }
+
+  // A background as a player sets one up for a slide start.
+  std::unique_ptr<DS_2D_Light> Started() {
+    auto bg = std::make_unique<DS_2D_Light>();
+    bg->CreateDeviceObjects();
+    bg->SetScreenSize(kW, kH);
+    bg->PrepareDeviceState();
+    return bg;
+  }
+
+  // Draws one frame the way a slide does.
+  void Frame(DS_2D_Light& bg, std::vector<SceneDrawable*> objects) {
+    int readers = bg.NeedsSceneTexture() ? 1 : 0;
+    for (SceneDrawable* o : objects) readers += o->NeedsSceneTexture() ? 1 : 0;
+    if (readers > 0) bg.BeginSceneTexture();
+    bg.DrawBackground(false);
+    bg.DrawObjects(objects, readers);
+    bg.EndFrame(false);
+  }
+
+  gfx::RecordingDevice device{kW, kH};
+  ScreenView view;
+  FakePictureSource source{device};
+  CurrentScope scope{&device, &view, &source};
+};
+
+TEST_F(BackgroundTest, ObjectsAreDrawnLastToFirstAndInvisibleOnesSkipped) {
+  auto bg = Started();
+  std::vector<int> order;
+  auto tex = FakePictureSource::MakeTexture(device, 1, 1, {0xFFFFFFFFu});
+  std::vector<std::unique_ptr<FakeObject>> objects;
+  for (int i = 0; i < 4; ++i) {
+    objects.push_back(std::make_unique<FakeObject>([&, i](DS_ABRender& r) {
+      order.push_back(i);
+      r.DrawTextured(Quad(tex, float(i), 0, float(i) + 1, 1));
+    }));
+  }
+  objects[2]->visible = false;
+  device.ClearCalls();
+  Frame(*bg, {objects[0].get(), objects[1].get(), objects[2].get(), objects[3].get()});
+
+  EXPECT_EQ(order, (std::vector<int>{3, 1, 0}));
+  // The picture first, then the objects' quads in that order, then the four border bars.
+  const auto draws = device.Draws();
+  ASSERT_EQ(draws.size(), 1u + 3u + 4u);
+  EXPECT_EQ(draws[0]->state.textures[0], bg->PictureTexture());
+  const float firstX[] = {3, 1, 0};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(draws[1 + i]->Vertex<gfx::VertexPCT>(0).x, firstX[i]);
+  for (int i = 4; i < 8; ++i) EXPECT_EQ(draws[i]->state.textures[0], view.BorderTexture());
+}
+
+TEST_F(BackgroundTest, OneReaderSeesTheSceneTargetAndDrawsToTheScreen) {
+  auto bg = Started();
+  gfx::TexturePtr seen, seenByPlain;
+  FakeObject reader([&](DS_ABRender& r) { seen = r.SceneTexture(); }, true);
+  FakeObject plain([&](DS_ABRender& r) { seenByPlain = r.SceneTexture(); });
+  device.ClearCalls();
+  Frame(*bg, {&reader, &plain});
+
+  // Background and the plain object went into scene target 0; the reader read it.
+  EXPECT_EQ(seenByPlain, bg->PictureTexture());
+  EXPECT_EQ(seen, bg->SceneTarget(0));
+  const auto draws = device.Draws();
+  ASSERT_GE(draws.size(), 1u);
+  EXPECT_EQ(draws[0]->target, bg->SceneTarget(0)) << "the picture is drawn into the scene target";
+  EXPECT_EQ(device.RenderTarget(), nullptr) << "the frame ends on the screen";
+  EXPECT_EQ(bg->SceneTexture(), bg->PictureTexture()) << "after the walk objects read the picture again";
+  EXPECT_EQ(view.PlacementMode(), gw::kPlaceFit) << "the placement mode is back";
+}
+
+TEST_F(BackgroundTest, TwoReadersChainThroughBothTargets) {
+  auto bg = Started();
+  struct Seen {
+    gfx::TexturePtr scene, target;
+  };
+  Seen first, second;
+  FakeObject laterInList([&](DS_ABRender& r) { first = {r.SceneTexture(), device.RenderTarget()}; }, true);
+  FakeObject earlierInList([&](DS_ABRender& r) { second = {r.SceneTexture(), device.RenderTarget()}; }, true);
+  Frame(*bg, {&earlierInList, &laterInList});
+
+  // The first reader met reads target 0 and draws into target 1, which the second reads
+  // while drawing to the screen.
+  EXPECT_EQ(first.scene, bg->SceneTarget(0));
+  EXPECT_EQ(first.target, bg->SceneTarget(1));
+  EXPECT_EQ(second.scene, bg->SceneTarget(1));
+  EXPECT_EQ(second.target, nullptr);
+  // Switching to target 1 cleared it to opaque black.
+  bool cleared = false;
+  for (const RecordedCall& c : device.Calls())
+    if (c.kind == RecordedCall::Kind::Clear && c.target == bg->SceneTarget(1))
+      cleared = c.clearColor == DS_2D_Light::kSceneClear;
+  EXPECT_TRUE(cleared);
+}
+
+TEST_F(BackgroundTest, MoreReadersAnnouncedThanMetStillEndOnTheScreen) {
+  auto bg = Started();
+  gfx::TexturePtr seen;
+  FakeObject reader([&](DS_ABRender& r) { seen = r.SceneTexture(); }, true);
+  SceneDrawable* objects[] = {&reader};
+  bg->BeginSceneTexture();
+  bg->DrawBackground(false);
+  bg->DrawObjects(objects, 3);
+  EXPECT_EQ(device.RenderTarget(), nullptr);
+  EXPECT_FALSE(bg->InSceneTexture());
+  // A reader without an announced chain reads the picture.
+  bg->DrawObjects(objects, 0);
+  EXPECT_EQ(seen, bg->PictureTexture());
+}
+
+TEST_F(BackgroundTest, DepthOffsetFollowsTheObjectDepth) {
+  auto bg = Started();
+  view.SetCameraTransform(true, {100, 140, 0});  // camera offset (220, 100)
+  struct Case {
+    unsigned depth;
+    float f;
+  };
+  for (const Case c : {Case{100, 0.0f}, Case{200, -0.5f}, Case{50, 1.0f}}) {
+    gw::Matrix offset;
+    FakeObject o([&](DS_ABRender&) { offset = view.DepthOffset(); }, false, c.depth);
+    SceneDrawable* objects[] = {&o};
+    bg->DrawObjects(objects, 0);
+    EXPECT_FLOAT_EQ(offset.m[3][0], c.f * 220) << "depth " << c.depth;
+    EXPECT_FLOAT_EQ(offset.m[3][1], c.f * 100) << "depth " << c.depth;
+  }
+}
+
+TEST_F(BackgroundTest, PrepareSetsTheFixedStateAndMakesTwoTargets) {
+  auto bg = Started();
+  const gfx::DeviceState& s = device.State();
+  EXPECT_FALSE(s.depth.test);
+  EXPECT_FALSE(s.depth.write);
+  EXPECT_EQ(s.samplers[0], gfx::SamplerState::LinearMirror());
+  EXPECT_EQ(s.stages[0].colorOp, gfx::TextureOp::SelectArg1);
+  EXPECT_EQ(s.stages[0].colorArg1, gfx::TextureArg::Texture);
+  EXPECT_EQ(s.stages[0].colorArg2, gfx::TextureArg::Diffuse);
+  EXPECT_EQ(s.stages[1].colorOp, gfx::TextureOp::Disable);
+  EXPECT_EQ(s.stages[1].texCoordIndex, 1);
+  EXPECT_EQ(s.blend.src, gfx::BlendFactor::SrcAlpha);
+  EXPECT_EQ(s.blend.dest, gfx::BlendFactor::InvSrcAlpha);
+  EXPECT_EQ(source.restores, 1);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(bg->SceneTarget(i));
+    EXPECT_TRUE(bg->SceneTarget(i)->IsRenderTarget());
+    EXPECT_EQ(bg->SceneTarget(i)->Width(), kW);
+    EXPECT_EQ(bg->SceneTarget(i)->Height(), kH);
+  }
+  EXPECT_NE(bg->SceneTarget(0), bg->SceneTarget(1));
+}
+
+TEST_F(BackgroundTest, AfterADeviceResetTheBackgroundDrawsAgainWithoutReloading) {
+  auto bg = Started();
+  Frame(*bg, {});
+  const int lookups = source.lookups;
+  const gfx::TexturePtr picture = bg->PictureTexture();
+
+  device.SimulateDeviceLoss(1);
+  while (device.Status() == gfx::DeviceStatus::Lost) {
+  }
+  bg->ReleaseDeviceObjects();
+  EXPECT_FALSE(bg->SceneTarget(0));
+  EXPECT_FALSE(bg->SceneTexture());
+  device.Reset();
+  bg->PrepareDeviceState();
+  device.ClearCalls();
+  gfx::TexturePtr seen;
+  FakeObject reader([&](DS_ABRender& r) { seen = r.SceneTexture(); }, true);
+  Frame(*bg, {&reader});
+
+  EXPECT_EQ(source.lookups, lookups) << "the picture is not asked for again";
+  ASSERT_FALSE(device.Draws().empty());
+  EXPECT_EQ(device.Draws()[0]->state.textures[0], picture);
+  EXPECT_EQ(device.Draws()[0]->primitiveCount, 2u);
+  ASSERT_TRUE(seen);
+  EXPECT_FALSE(seen->IsLost()) << "new scene targets after the reset";
+}
+
+TEST_F(BackgroundTest, ZeroSizedBackBufferGetsNoTargetsAndObjectsReadThePicture) {
+  gfx::RecordingDevice minimised(0, 0);
+  SetCurrentDevice(&minimised);
+  auto bg = Started();
+  EXPECT_FALSE(bg->SceneTarget(0));
+  gfx::TexturePtr seen;
+  FakeObject reader([&](DS_ABRender& r) { seen = r.SceneTexture(); }, true);
+  Frame(*bg, {&reader});
+  EXPECT_EQ(seen, bg->PictureTexture());
+  EXPECT_EQ(minimised.RenderTarget(), nullptr);
+}
+
+TEST_F(BackgroundTest, PictureQuadAndCameraFollowThePicture) {
+  auto bg = Started();
+  EXPECT_EQ(bg->PictureWidth(), 320u);
+  EXPECT_EQ(bg->PictureHeight(), 200u);
+  EXPECT_EQ(bg->camera.viewWidth.Value(), 256u);  // 0.8 × the picture
+  EXPECT_EQ(bg->camera.viewHeight.Value(), 160u);
+  EXPECT_FLOAT_EQ(view.SourceWidth(), 320);
+
+  // Setting the link reloads the picture and re-fits the camera.
+  source.AddSolid({u"C:\\pics\\tall.jpg", 77}, 100, 400, 0xFFFFFFFFu);
+  bg->picture.Set({u"C:\\pics\\tall.jpg", 77});
+  EXPECT_EQ(bg->PictureWidth(), 100u);
+  EXPECT_EQ(bg->PictureHeight(), 400u);
+  EXPECT_FLOAT_EQ(view.SourceWidth(), 100);
+  EXPECT_FLOAT_EQ(view.Placed().Height(), float(kH)) << "fit: a tall picture fills the height";
+  const auto* v = reinterpret_cast<const gfx::VertexPT*>(bg->BackgroundQuad().vertices->Bytes().data());
+  EXPECT_EQ(v[0].y, 400);
+  EXPECT_EQ(v[2].x, 100);
+  EXPECT_EQ(v[3].u, 1);
+  EXPECT_EQ(v[3].v, 0);
+
+  // A key the source has nothing for: no texture, a cleared frame, no picture draw.
+  bg->picture.Set({u"C:\\missing.jpg", 1});
+  EXPECT_FALSE(bg->PictureTexture());
+  device.ClearCalls();
+  bg->DrawBackground(false);
+  ASSERT_EQ(device.Calls().size(), 1u);
+  EXPECT_EQ(device.Calls()[0].kind, RecordedCall::Kind::Clear);
+}
+
+TEST_F(BackgroundTest, PushedTargetsNestAndRestoreSizeAndMode) {
+  auto bg = Started();
+  bg->SetPicturePosition(gw::kPlaceFill);
+  gw::Error error;
+  auto surface = device.CreateRenderTarget(512, 512, &error);
+  auto small = device.CreateRenderTarget(64, 32, &error);
+
+  bg->PushTarget(surface, gw::kPlaceTexture);
+  EXPECT_TRUE(bg->InsideTexture());
+  EXPECT_EQ(view.TargetWidth(), 512u);
+  EXPECT_EQ(view.PlacementMode(), gw::kPlaceTexture);
+  bg->SetScreenSize(800, 600);  // ignored for the size while inside
+  EXPECT_EQ(bg->TargetWidth(), 512u);
+
+  bg->PushTarget(small, gw::kPlaceStretch);
+  EXPECT_EQ(view.TargetHeight(), 32u);
+  bg->PopTarget();
+  EXPECT_TRUE(bg->InsideTexture());
+  EXPECT_EQ(bg->TargetWidth(), 512u);
+  bg->PopTarget();
+  EXPECT_FALSE(bg->InsideTexture());
+  EXPECT_EQ(bg->TargetWidth(), kW);
+  EXPECT_EQ(bg->TargetHeight(), kH);
+  EXPECT_EQ(view.PlacementMode(), gw::kPlaceFill);
+  EXPECT_EQ(TargetStackDepth(), 0u);
+}
+
+TEST_F(BackgroundTest, CameraMotionSwitch) {
+  auto bg = Started();
+  bg->camera.mode.Set(1);
+  EXPECT_FALSE(bg->CameraMotionEnabled());
+  EXPECT_FALSE(bg->EnableCameraMotion(true));
+  EXPECT_TRUE(bg->CameraMotionEnabled());
+  // Wandering with zoom 1.2 shows a part of the picture.
+  EXPECT_FLOAT_EQ(view.SourceWidth(), 266);
+  bg->UpdateFrame(0.1f);
+  EXPECT_TRUE(view.CameraActive());
+  EXPECT_TRUE(bg->EnableCameraMotion(false));
+  EXPECT_FLOAT_EQ(view.SourceWidth(), 320);
+}
+
+TEST_F(BackgroundTest, ConstantQueriesAndNoAnimatedArea) {
+  DS_2D_Light bg;
+  std::vector<AreaRect> areas;
+  EXPECT_FALSE(bg.AddAnimatedArea(areas));
+  EXPECT_TRUE(areas.empty());
+  EXPECT_EQ(bg.Query3(1, 2, 3), 0);
+  EXPECT_EQ(bg.Query1(7), 0);
+  EXPECT_FALSE(bg.QueryOff());
+  EXPECT_TRUE(bg.QueryOn());
+  EXPECT_FALSE(bg.NeedsSceneTexture());
+}
+
+}  // namespace
+}  // namespace gw::test
