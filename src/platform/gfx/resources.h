@@ -26,7 +26,7 @@ enum class TextureFormat : uint8_t {
 uint32_t BytesPerTexel(TextureFormat format);
 const char* TextureFormatName(TextureFormat format);
 
-// Managed textures keep their contents over a device reset; render targets (Target) are
+// Managed textures keep their contents over a device reset; render targets are
 // released by a reset and must be re-created by their owners.
 enum class TextureKind : uint8_t { Managed, RenderTarget };
 
