@@ -263,9 +263,12 @@ HRESULT CD3DScreensaver::DisplayErrorMsg(HRESULT code) {
   std::string text;
   ErrorText(code, &text);
   Trace().Trace("CD3DScreensaver::DisplayErrorMsg", text);
-  std::fprintf(stderr, "%s: %s (0x%08X)\n", title_.c_str(), text.c_str(), static_cast<unsigned>(code));
-  // Over a screen locker nobody could dismiss a message box.
-  if (hostWindow_ == 0) windows_.ShowMessageBox(mainWindow_, title_, text, /*error=*/true);
+  // Over a screen locker nobody could dismiss a message box: the host's log gets it.
+  if (hostWindow_ != 0) {
+    std::fprintf(stderr, "%s: %s (0x%08X)\n", title_.c_str(), text.c_str(), static_cast<unsigned>(code));
+  } else {
+    windows_.ShowMessageBox(mainWindow_, title_, text, /*error=*/true);
+  }
   return code;
 }
 

@@ -44,6 +44,10 @@ SdlWindowSystem::SdlWindowSystem() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Closing the last window is a close request, handled by the shell's rules.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // Hosts' windows are X11 windows: use X (XWayland under Wayland) unless the user chose a
+  // driver. Without a display this fails cleanly instead of falling back to a driver that
+  // draws where nobody sees it and never gets input.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   InstallTerminateHandlers();
   ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (!ok_) std::fprintf(stderr, "glimwright: SDL video cannot start: %s\n", SDL_GetError());
