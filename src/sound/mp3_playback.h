@@ -13,6 +13,16 @@ namespace gw::sound {
 
 class Mp3Playback {
  public:
+  Mp3Playback() = default;
+  // A copy (a cloned sound) starts with nothing prepared and decodes its own channel.
+  Mp3Playback(const Mp3Playback&) {}
+  Mp3Playback& operator=(const Mp3Playback& other) {
+    if (this != &other) *this = Mp3Playback();
+    return *this;
+  }
+  Mp3Playback(Mp3Playback&&) = default;
+  Mp3Playback& operator=(Mp3Playback&&) = default;
+
   // Decodes the sound's bytes, or when it has none, the file at its stored name (only an
   // existing regular file under the size limit). False when nothing decodes: silent.
   bool Prepare(audio::SoundOutput& output, std::string_view name, std::vector<uint8_t> bytes);

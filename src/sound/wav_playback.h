@@ -1,7 +1,7 @@
 #pragma once
 // The playing side of a WAV sound object: its channel on the sound output, made from the WAV
 // resource on first start, and the rules by which the object's timeline plays and stops it.
-// Clones share the channel. A missing or malformed resource leaves it silent.
+// Copies (cloned sounds) share the channel. A missing or malformed resource leaves it silent.
 #include <cstdint>
 #include <memory>
 #include <span>

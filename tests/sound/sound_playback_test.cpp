@@ -67,6 +67,10 @@ TEST_F(WavSound, TheTimelinePlaysAndStopsIt) {
   wav.Update(kTimelineSteady, false);  // over and still steady: again from the start
   EXPECT_EQ(ch.plays, 3);
 
+  const WavPlayback clone = wav;
+  EXPECT_EQ(clone.channel(), wav.channel());
+  EXPECT_EQ(clone.durationHundredths(), 200);
+
   wav.Stop();
   EXPECT_FALSE(ch.IsPlaying());
   wav.PlayOnce();
@@ -119,6 +123,11 @@ TEST(Mp3Sound, PlaysWhileSteadyAtItsOwnLevelsIgnoringTheMasterLevel) {
   EXPECT_EQ(ch.pan, 4000);
   mp3.Update(kTimelineInvisible, 100, 100);
   EXPECT_FALSE(ch.IsPlaying());
+
+  // A clone decodes a channel of its own; a WAV clone shares its original's.
+  const Mp3Playback mp3Clone = mp3;
+  EXPECT_FALSE(mp3Clone.prepared());
+  EXPECT_EQ(mp3Clone.durationHundredths(), 0);
 }
 
 TEST(Mp3Sound, WithoutBytesOnlyAnExistingStoredFileIsRead) {
