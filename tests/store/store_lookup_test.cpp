@@ -89,7 +89,7 @@ TEST_F(StoreLookup, ModuleKeysFallBackToTheBuiltInPack) {
   ASSERT_TRUE(border->textures[0]);
   EXPECT_EQ(border->width, 64u);
   // Module names compare as file names do, without case; the texture cache shares it.
-  EXPECT_EQ(store_.GetTextureSet(ResourceKey{u"Common_Res.DLL", 6})->Frame(0) != nullptr, true);
+  EXPECT_EQ(store_.GetTextureSet(ResourceKey{u"Common_Res.DLL", 6})->Frame(0), border->Frame(0));
   auto again = store_.GetTextureSet(ResourceKey{u"common_res.dll", 6});
   EXPECT_EQ(again, border);
   for (int64_t id : {5, 7, 8, 62}) EXPECT_TRUE(store_.GetTextureSet(ResourceKey{u"common_res.dll", id})->Frame(0)) << id;

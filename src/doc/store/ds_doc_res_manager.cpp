@@ -208,7 +208,11 @@ TextureInfo DS_DocResManager::CreateTexture(const ResourceLink& link) {
     TextureInfo info = gw::store::CreateTextureFromBytes(*device_, link.payload, false, nullptr);
     if (info.texture) return info;
   }
-  const CacheKey cacheKey{link.moduleName, link.resourceId};
+  // Module file names are compared without case, as the modules themselves are found.
+  CacheKey cacheKey{link.moduleName, link.resourceId};
+  for (char16_t& c : cacheKey.name) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  }
   if (auto it = textureCache_.find(cacheKey); it != textureCache_.end()) return it->second;
   std::span<const uint8_t> bytes = ModuleBytes(link.moduleName, false, link.resourceId, false);
   if (bytes.empty()) return {};
