@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "backgrounds/current_device.h"
-#include "backgrounds/picture_source.h"
+#include "doc/store/current_store.h"
+#include "doc/store/ds_doc_res_manager.h"
 #include "backgrounds/target_stack.h"
 #include "doc/archive.h"
 #include "doc/register_classes.h"
@@ -94,10 +95,17 @@ void DS_2D_Light::OnPictureChanged() {
 }
 
 void DS_2D_Light::LoadPicture() {
-  gw::PictureTexture loaded;
-  if (gw::PictureSource* source = gw::CurrentPictureSource()) loaded = source->Picture(picture.Key());
-  quad_.texture = loaded.texture;
-  pictureWidth_ = loaded.texture ? loaded.width : 0;
-  pictureHeight_ = loaded.texture ? loaded.height : 0;
+  // A picture the store has nothing for leaves no texture: the frame is then the clear
+  // colour with the border bars.
+  quad_.texture.reset();
+  if (DS_DocResManager* store = CurrentResourceStore()) {
+    const DS_DocResManager::TextureSetRef set = store->GetTextureSet(picture);
+    quad_.texture = set->Frame(0);
+    if (quad_.texture) {
+      pictureWidth_ = set->width;
+      pictureHeight_ = set->height;
+    }
+  }
+  if (!quad_.texture) pictureWidth_ = pictureHeight_ = 0;
   FillQuadVertices();
 }

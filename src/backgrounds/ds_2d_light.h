@@ -16,12 +16,12 @@
 // While drawing into a scene target the view is in texture mode: the picture fills the
 // target, no camera, so the scene texture lines up with the picture texture.
 //
-// Needs the current device, screen view and picture source (set by the player).
+// Needs the current device, screen view and resource store (set by the player).
 #include <array>
 #include <memory>
 
 #include "backgrounds/ds_abrender.h"
-#include "backgrounds/picture_link.h"
+#include "doc/store/ds_image_file_link.h"
 #include "params/media_control_list.h"
 #include "slideshow/dsm_camera.h"
 
@@ -93,7 +93,7 @@ class DS_2D_Light : public DS_ABRender {
   void OnPictureChanged() override;
 
   // ---- settings ----
-  gw::PictureLink picture{u"common_res.dll", 5};
+  DS_ImageFileLink picture{u"common_res.dll", 5};
   DSM_Camera camera;
 
   // ---- state, for the frame loop and tests ----
@@ -108,7 +108,7 @@ class DS_2D_Light : public DS_ABRender {
   bool InSceneTexture() const { return inSceneTexture_; }
 
  protected:
-  // Asks the picture source for the picture and lays the quad over it in picture texels.
+  // Asks the store for the picture and lays the quad over it in picture texels.
   void LoadPicture();
   // Sets the camera up on the current view for the stored target size.
   void ApplyCamera(int mode, bool inTexture);

@@ -5,7 +5,8 @@
 
 #include "backgrounds/current_device.h"
 #include "backgrounds/ds_2d_light.h"
-#include "backgrounds/picture_source.h"
+#include "doc/store/current_store.h"
+#include "doc/store/ds_doc_res_manager.h"
 #include "platform/gfx/device.h"
 #include "slideshow/screen_view.h"
 
@@ -29,9 +30,11 @@ void DS_2D_Light::CreateDeviceObjects() {
   camera.viewWidth.Set(static_cast<unsigned>(std::trunc(0.8 * pictureWidth_)), nullptr);
   camera.viewHeight.Set(static_cast<unsigned>(std::trunc(0.8 * pictureHeight_)), nullptr);
   gw::ScreenView* view = gw::CurrentScreenView();
-  gw::PictureSource* source = gw::CurrentPictureSource();
-  if (view != nullptr && source != nullptr)
-    view->SetBorderTexture(source->Picture(camera.borderPicture).texture);
+  DS_DocResManager* store = CurrentResourceStore();
+  if (view != nullptr && store != nullptr) {
+    const ResourceKey border{camera.borderPicture.name, camera.borderPicture.number};
+    view->SetBorderTexture(store->GetTextureSet(border)->Frame(0));
+  }
 }
 
 void DS_2D_Light::PrepareDeviceState() {
@@ -51,7 +54,7 @@ void DS_2D_Light::PrepareDeviceState() {
   device->SetTextureStage(1, stage1);
   device->SetBlend({false, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha});
 
-  if (gw::PictureSource* source = gw::CurrentPictureSource()) source->RestoreDeviceObjects();
+  if (DS_DocResManager* store = CurrentResourceStore()) store->OnDeviceReset();
 
   // A zero-sized back buffer (a minimised window) gets no scene targets; the chain then
   // hands objects the picture instead.

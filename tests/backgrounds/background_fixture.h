@@ -1,66 +1,62 @@
 #pragma once
-// What the background needs around it in tests: a picture source that makes textures on
-// the test's device, scene objects that draw through the renderer, and the current
-// device, view and source set for the test's lifetime.
+// What the background needs around it in tests: a resource store holding the test's
+// pictures, scene objects that draw through the renderer, and the current device, view and
+// store set for the test's lifetime.
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "backgrounds/current_device.h"
 #include "backgrounds/ds_2d_light.h"
-#include "backgrounds/picture_source.h"
+#include "doc/resource_link.h"
+#include "doc/store/current_store.h"
+#include "doc/store/ds_doc_res_manager.h"
+#include "platform/image/encode.h"
 #include "backgrounds/scene_drawable.h"
 #include "platform/gfx/device.h"
 #include "slideshow/screen_view.h"
 
 namespace gw::test {
 
-// Pictures by key: each a solid texture, or the texels given.
-class FakePictureSource final : public PictureSource {
+// A resource store on the test's device, current while it lives, with pictures added as
+// embedded PNG files.
+class TestStore {
  public:
-  explicit FakePictureSource(gfx::Device& device) : device_(device) {}
+  explicit TestStore(gfx::Device& device) : store(&device) { SetCurrentResourceStore(&store); }
+  ~TestStore() { SetCurrentResourceStore(nullptr); }
+  TestStore(const TestStore&) = delete;
+  TestStore& operator=(const TestStore&) = delete;
 
-  void Add(const PictureLinkKey& key, uint32_t w, uint32_t h, std::vector<uint32_t> argb) {
-    pixels_[Name(key)] = {w, h, std::move(argb)};
-    textures_.erase(Name(key));
+  // A picture of w × h texels (0xAARRGGBB, top row first); answers its key.
+  ResourceKey Add(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb) {
+    image::MipLevel level{w, h, {}};
+    for (uint32_t c : argb) {
+      const uint8_t rgba[4] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)};
+      level.pixels.insert(level.pixels.end(), rgba, rgba + 4);
+    }
+    ResourceLink link;
+    link.path = u"C:\\test\\picture" + std::u16string(1, char16_t(u'a' + count_++)) + u".png";
+    link.payload = image::EncodePng(level, image::PixelFormat::kRGBA8).bytes;
+    return store.ImageLinkFromLink(link).Key();
   }
-  void AddSolid(const PictureLinkKey& key, uint32_t w, uint32_t h, uint32_t argb) {
-    Add(key, w, h, std::vector<uint32_t>(size_t{w} * h, argb));
-  }
-
-  PictureTexture Picture(const PictureLinkKey& key) override {
-    ++lookups;
-    auto it = pixels_.find(Name(key));
-    if (it == pixels_.end()) return {};
-    auto& cached = textures_[Name(key)];
-    if (!cached) cached = MakeTexture(device_, it->second.w, it->second.h, it->second.argb);
-    return {cached, it->second.w, it->second.h};
-  }
-  void RestoreDeviceObjects() override { ++restores; }
-
-  static gfx::TexturePtr MakeTexture(gfx::Device& device, uint32_t w, uint32_t h,
-                                     const std::vector<uint32_t>& argb) {
-    gfx::TextureLevelData level{argb.data(), 0};
-    gw::Error error;
-    return device.CreateTexture({w, h}, {&level, 1}, false, &error);
+  ResourceKey AddSolid(uint32_t w, uint32_t h, uint32_t argb) {
+    return Add(w, h, std::vector<uint32_t>(size_t{w} * h, argb));
   }
 
-  int lookups = 0;
-  int restores = 0;
+  DS_DocResManager store;
 
  private:
-  struct Pixels {
-    uint32_t w, h;
-    std::vector<uint32_t> argb;
-  };
-  static std::string Name(const PictureLinkKey& key) {
-    return std::string(key.name.begin(), key.name.end()) + "#" + std::to_string(key.number);
-  }
-  gfx::Device& device_;
-  std::map<std::string, Pixels> pixels_;
-  std::map<std::string, gfx::TexturePtr> textures_;
+  int count_ = 0;
 };
+
+inline PictureLinkKey BorderKey(const ResourceKey& key) { return {key.name, key.number}; }
+
+// A texture of w × h texels made directly on the device.
+inline gfx::TexturePtr MakeTexture(gfx::Device& device, uint32_t w, uint32_t h, const std::vector<uint32_t>& argb) {
+  gfx::TextureLevelData level{argb.data(), 0};
+  gw::Error error;
+  return device.CreateTexture({w, h}, {&level, 1}, false, &error);
+}
 
 // A scene object whose drawing is a function of the renderer.
 class FakeObject final : public SceneDrawable {
@@ -105,23 +101,21 @@ inline OverlayQuad Overlay(float w, float h, uint8_t alpha) {
   return q;
 }
 
-// Makes device, view and source current for as long as it lives.
+// Makes device and view current for as long as it lives.
 class CurrentScope {
  public:
-  CurrentScope(gfx::Device* device, ScreenView* view, PictureSource* source) {
+  CurrentScope(gfx::Device* device, ScreenView* view) {
     SetCurrentDevice(device);
     SetCurrentScreenView(view);
-    SetCurrentPictureSource(source);
   }
   ~CurrentScope() {
     SetCurrentDevice(nullptr);
     SetCurrentScreenView(nullptr);
-    SetCurrentPictureSource(nullptr);
   }
 };
 
 // The picture and border keys a fresh background uses.
-inline const PictureLinkKey kDefaultPicture{u"common_res.dll", 5};
+inline const ResourceKey kDefaultPicture{u"common_res.dll", 5};
 inline const PictureLinkKey kDefaultBorder{u"common_res.dll", 6};
 
 }  // namespace gw::test

@@ -3,12 +3,17 @@
 // offsets. Every frame is also written to <build>/backgrounds_render/<name>.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "background_fixture.h"
+#include "backgrounds/effect_reference.h"
+#include "doc/store/ds_hlsl_effect_file.h"
+#include "platform/effect/effect.h"
 #include "platform/gfx/gl/gl_devices.h"
 #include "platform/gfx/png_capture.h"
 #include "slideshow/placement.h"
@@ -31,11 +36,11 @@ class BackgroundRenderTest : public ::testing::Test {
       if (require && std::string(require) == "1") FAIL() << "no headless GL device: " << error.message;
       GTEST_SKIP() << "no headless GL device: " << error.message;
     }
-    source_ = std::make_unique<FakePictureSource>(*device_);
-    source_->AddSolid(kDefaultBorder, 4, 4, kBorder);
-    scope_ = std::make_unique<CurrentScope>(device_.get(), &view_, source_.get());
-    white_ = FakePictureSource::MakeTexture(*device_, 1, 1, {kWhite});
-    red_ = FakePictureSource::MakeTexture(*device_, 1, 1, {kRed});
+    scope_ = std::make_unique<CurrentScope>(device_.get(), &view_);
+    pictures_ = std::make_unique<TestStore>(*device_);
+    border_ = pictures_->AddSolid(4, 4, kBorder);
+    white_ = MakeTexture(*device_, 1, 1, {kWhite});
+    red_ = MakeTexture(*device_, 1, 1, {kRed});
   }
 
   // A background showing `w` × `h` texels: left half red, right half green.
@@ -43,11 +48,12 @@ class BackgroundRenderTest : public ::testing::Test {
     std::vector<uint32_t> texels(size_t{w} * h);
     for (uint32_t y = 0; y < h; ++y)
       for (uint32_t x = 0; x < w; ++x) texels[size_t{y} * w + x] = x < w / 2 ? kRed : kGreen;
-    source_->Add(kDefaultPicture, w, h, texels);
-    return StartWithPicture(mode);
+    return StartWithPicture(pictures_->Add(w, h, texels), mode);
   }
-  std::unique_ptr<DS_2D_Light> StartWithPicture(int mode) {
+  std::unique_ptr<DS_2D_Light> StartWithPicture(const ResourceKey& picture, int mode) {
     auto bg = std::make_unique<DS_2D_Light>();
+    bg->picture.Load(picture);
+    bg->camera.borderPicture = BorderKey(border_);
     bg->CreateDeviceObjects();
     bg->SetPicturePosition(mode);
     bg->SetScreenSize(kSize, kSize);
@@ -78,10 +84,12 @@ class BackgroundRenderTest : public ::testing::Test {
     return p;
   }
 
+  // Destroyed store first, device last.
   std::unique_ptr<gfx::Device> device_;
   ScreenView view_;
-  std::unique_ptr<FakePictureSource> source_;
   std::unique_ptr<CurrentScope> scope_;
+  std::unique_ptr<TestStore> pictures_;
+  ResourceKey border_;
   gfx::TexturePtr white_, red_;
 };
 
@@ -137,8 +145,7 @@ TEST_F(BackgroundRenderTest, FitOfATallPictureHasBarsLeftAndRight) {
 }
 
 TEST_F(BackgroundRenderTest, FadeOverlayDarkensByItsAlpha) {
-  source_->AddSolid(kDefaultPicture, 64, 64, kWhite);
-  auto bg = StartWithPicture(gw::kPlaceFit);
+  auto bg = StartWithPicture(pictures_->AddSolid(64, 64, kWhite), gw::kPlaceFit);
   for (int alpha : {0, 64, 128, 191, 255}) {
     Frame(*bg, {}, alpha);
     const gfx::Pixels p = Read("fade_" + std::to_string(alpha));
@@ -153,8 +160,7 @@ TEST_F(BackgroundRenderTest, FadeOverlayDarkensByItsAlpha) {
 }
 
 TEST_F(BackgroundRenderTest, OneReaderSeesWhatWasDrawnBeforeIt) {
-  source_->AddSolid(kDefaultPicture, 64, 64, kNavy);
-  auto bg = StartWithPicture(gw::kPlaceFit);
+  auto bg = StartWithPicture(pictures_->AddSolid(64, 64, kNavy), gw::kPlaceFit);
   // A white square at the top left, then a reader that draws the scene mirrored left to right.
   FakeObject square([&](DS_ABRender& r) { r.DrawTextured(Quad(white_, 8, 8, 24, 24)); });
   FakeObject mirror([&](DS_ABRender& r) { r.DrawTextured(Quad(r.SceneTexture(), 0, 0, 64, 64, 1, 0, 0, 1)); },
@@ -167,8 +173,7 @@ TEST_F(BackgroundRenderTest, OneReaderSeesWhatWasDrawnBeforeIt) {
 }
 
 TEST_F(BackgroundRenderTest, TwoReadersEachSeeEverythingBeforeThem) {
-  source_->AddSolid(kDefaultPicture, 64, 64, kNavy);
-  auto bg = StartWithPicture(gw::kPlaceFit);
+  auto bg = StartWithPicture(pictures_->AddSolid(64, 64, kNavy), gw::kPlaceFit);
   // Drawn in this order: white square, mirror left-right, red square, mirror top-bottom.
   FakeObject white([&](DS_ABRender& r) { r.DrawTextured(Quad(white_, 8, 8, 24, 24)); });
   FakeObject mirrorX([&](DS_ABRender& r) { r.DrawTextured(Quad(r.SceneTexture(), 0, 0, 64, 64, 1, 0, 0, 1)); },
@@ -185,8 +190,7 @@ TEST_F(BackgroundRenderTest, TwoReadersEachSeeEverythingBeforeThem) {
 }
 
 TEST_F(BackgroundRenderTest, DepthOffsetsGiveParallax) {
-  source_->AddSolid(kDefaultPicture, 64, 64, kNavy);
-  auto bg = StartWithPicture(gw::kPlaceFit);
+  auto bg = StartWithPicture(pictures_->AddSolid(64, 64, kNavy), gw::kPlaceFit);
   // The camera looks 8 texels left of the centre: the picture moves 8 pixels right and
   // so does an object in its plane; one at depth 50 moves twice as far, one at 200 half.
   view_.SetCameraTransform(true, {24, 32, 0});
@@ -206,6 +210,89 @@ TEST_F(BackgroundRenderTest, DepthOffsetsGiveParallax) {
   }
   // The picture itself moved: the camera looks past its left edge, where the frame is black.
   EXPECT_TRUE(Is(Read("depth_picture"), 3, 32, 0xFF000000u));
+}
+
+TEST_F(BackgroundRenderTest, HeatDistortionReadsTheSceneThroughTheRenderer) {
+  auto bg = StartWithPicture(pictures_->AddSolid(64, 64, kNavy), gw::kPlaceFit);
+  DS_HLSLEffectFile link(u"common_res.dll", 63);
+  std::shared_ptr<effect::Effect> heat;
+  ASSERT_TRUE(AcquireEffect(heat, link));
+  // A quad over the whole picture in a vertex buffer, drawn as a strip.
+  MeshGeometry quad;
+  quad.vertices = device_->CreateVertexBuffer(4 * sizeof(gfx::VertexPT), gfx::BufferUsage::Static);
+  const gfx::VertexPT v[4] = {{0, 64, 0, 0, 1}, {0, 0, 0, 0, 0}, {64, 64, 0, 1, 1}, {64, 0, 0, 1, 0}};
+  std::memcpy(quad.vertices->Lock(), v, sizeof v);
+  quad.vertices->Unlock();
+  quad.primitive = gfx::PrimitiveType::TriangleStrip;
+  quad.primitiveCount = 2;
+  const gfx::TexturePtr bump = MakeTexture(*device_, 1, 1, {0xFFFFFFFFu});  // pushes right and down
+
+  FakeObject square([&](DS_ABRender& r) { r.DrawTextured(Quad(white_, 16, 16, 32, 32)); });
+  FakeObject haze([&](DS_ABRender& r) {
+    heat->SetTexture("SceneTex", r.SceneTexture());
+    heat->SetTexture("Bumpmap", bump);
+    heat->SetFloat("stenght", 8.0f / 64);  // eight pixels
+    heat->SetTechnique("BumpmapDistortLow2");
+    r.DrawWithEffect(quad, heat.get());
+  }, true);
+  Frame(*bg, {&haze, &square});
+  const gfx::Pixels p = Read("heat_haze");
+  // Each pixel shows the scene 8 pixels right and down of it: the square moves up-left.
+  EXPECT_TRUE(Is(p, 10, 10, kWhite));
+  EXPECT_TRUE(Is(p, 22, 22, kWhite));
+  EXPECT_TRUE(Is(p, 26, 26, kNavy));
+  EXPECT_TRUE(Is(p, 40, 40, kNavy));
+}
+
+// The background a show gets by default: the built-in pack's picture 5 with its border 6.
+TEST(BackgroundDefaultPicture, BuiltInPictureIsFittedWithBorders) {
+  gw::Error error;
+  auto device = gfx::CreateHeadlessDevice(192, 192, &error);
+  if (!device) GTEST_SKIP() << "no headless GL device: " << error.message;
+  ScreenView view;
+  CurrentScope scope(device.get(), &view);
+  TestStore store(*device);
+  DS_2D_Light bg;
+  bg.CreateDeviceObjects();
+  bg.SetScreenSize(192, 192);
+  bg.PrepareDeviceState();
+  ASSERT_TRUE(bg.PictureTexture()) << "the pack carries picture 5";
+  EXPECT_EQ(bg.PictureWidth(), 1024u);
+  EXPECT_EQ(bg.PictureHeight(), 576u);
+  ASSERT_TRUE(view.BorderTexture()) << "the pack carries border 6";
+
+  device->BeginScene();
+  bg.DrawBackground(false);
+  bg.EndFrame(false);
+  device->EndScene();
+  gfx::Pixels p;
+  ASSERT_TRUE(device->ReadPixels(nullptr, &p));
+  const char* dir = std::getenv("GW_BINARY_DIR");
+  const auto folder = std::filesystem::path(dir ? dir : ".") / "backgrounds_render";
+  std::filesystem::create_directories(folder);
+  gfx::WritePng((folder / "default_picture.png").string(), p, nullptr);
+
+  // Fit: 192 × 108 at y = 42. The bars are dark; the picture has light and variety.
+  auto brightness = [&](uint32_t y0, uint32_t y1, int* spread) {
+    long sum = 0;
+    int lo = 255 * 3, hi = 0;
+    for (uint32_t y = y0; y < y1; ++y)
+      for (uint32_t x = 0; x < 192; ++x) {
+        const uint8_t* px = p.At(x, y);
+        const int v = px[0] + px[1] + px[2];
+        sum += v;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+    if (spread) *spread = hi - lo;
+    return sum / (3.0 * 192 * (y1 - y0));
+  };
+  int spread = 0;
+  const double picture = brightness(44, 148, &spread);
+  EXPECT_LT(brightness(0, 40, nullptr), 40.0);
+  EXPECT_LT(brightness(152, 192, nullptr), 40.0);
+  EXPECT_GT(picture, brightness(0, 40, nullptr) + 10);
+  EXPECT_GT(spread, 60);
 }
 
 }  // namespace

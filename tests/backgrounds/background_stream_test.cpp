@@ -61,11 +61,10 @@ class BackgroundStreamTest : public ::testing::Test {
     return writer.TakeBytes();
   }
 
-  // Reading must not look the picture up: a source is current to notice if it does.
   gfx::RecordingDevice device;
   ScreenView view;
-  FakePictureSource source{device};
-  CurrentScope scope{&device, &view, &source};
+  CurrentScope scope{&device, &view};
+  TestStore pictures{device};
 };
 
 TEST_F(BackgroundStreamTest, EachVersionReadsItsFields) {
@@ -78,20 +77,20 @@ TEST_F(BackgroundStreamTest, EachVersionReadsItsFields) {
   // Version 2: the picture link only.
   auto v2 = Read(Block().Str(u"DS_2D_Light").U32(2).Link(u"C:\\shows\\beach.jpg", 1262304000).Bytes());
   ASSERT_TRUE(v2);
-  EXPECT_EQ(v2->picture.Key(), (PictureLinkKey{u"C:\\shows\\beach.jpg", 1262304000}));
+  EXPECT_EQ(v2->picture.Key(), (ResourceKey{u"C:\\shows\\beach.jpg", 1262304000}));
   EXPECT_EQ(v2->camera.mode.Value(), 0);
 
   // Version 3: the link and the camera.
   auto v3 = Read(Block().Str(u"DS_2D_Light").U32(3).Link(u"common_res.dll", 107)
                      .Camera(1, 640, 480, 150, 25).Bytes());
   ASSERT_TRUE(v3);
-  EXPECT_EQ(v3->picture.Key(), (PictureLinkKey{u"common_res.dll", 107}));
+  EXPECT_EQ(v3->picture.Key(), (ResourceKey{u"common_res.dll", 107}));
   EXPECT_EQ(v3->camera.mode.Value(), 1);
   EXPECT_EQ(v3->camera.viewWidth.Value(), 640u);
   EXPECT_FLOAT_EQ(v3->camera.zoom.Scaled(), 1.5f);
   EXPECT_EQ(v3->camera.borderPicture, kDefaultBorder);
 
-  EXPECT_EQ(source.lookups, 0) << "nothing is looked up while reading";
+  EXPECT_FALSE(v3->PictureTexture()) << "nothing is looked up while reading";
 }
 
 TEST_F(BackgroundStreamTest, WritesVersionThree) {

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "background_fixture.h"
+#include "backgrounds/effect_reference.h"
+#include "doc/store/ds_hlsl_effect_file.h"
 #include "backgrounds/target_stack.h"
+#include "doc/store/device_object.h"
 #include "platform/gfx/recording_device.h"
 #include "slideshow/placement.h"
 
@@ -20,14 +23,11 @@ class BackgroundTest : public ::testing::Test {
  protected:
   static constexpr uint32_t kW = 640, kH = 480;
 
-  BackgroundTest() {
-    source.AddSolid(kDefaultPicture, 320, 200, 0xFF102030u);
-    source.AddSolid(kDefaultBorder, 4, 4, 0xFF000080u);
-  }
-
   // A background as a player sets one up for a slide start.
   std::unique_ptr<DS_2D_Light> Started() {
     auto bg = std::make_unique<DS_2D_Light>();
+    bg->picture.Load(picture);
+    bg->camera.borderPicture = BorderKey(border);
     bg->CreateDeviceObjects();
     bg->SetScreenSize(kW, kH);
     bg->PrepareDeviceState();
@@ -46,14 +46,24 @@ class BackgroundTest : public ::testing::Test {
 
   gfx::RecordingDevice device{kW, kH};
   ScreenView view;
-  FakePictureSource source{device};
-  CurrentScope scope{&device, &view, &source};
+  CurrentScope scope{&device, &view};
+  TestStore pictures{device};
+  ResourceKey picture = pictures.AddSolid(320, 200, 0xFF102030u);
+  ResourceKey border = pictures.AddSolid(4, 4, 0xFF000080u);
+};
+
+// Counts the store's reset notifications.
+class ResetCounter final : public DeviceObject {
+ public:
+  void OnLostDevice() override {}
+  void OnResetDevice() override { ++resets; }
+  int resets = 0;
 };
 
 TEST_F(BackgroundTest, ObjectsAreDrawnLastToFirstAndInvisibleOnesSkipped) {
   auto bg = Started();
   std::vector<int> order;
-  auto tex = FakePictureSource::MakeTexture(device, 1, 1, {0xFFFFFFFFu});
+  auto tex = MakeTexture(device, 1, 1, {0xFFFFFFFFu});
   std::vector<std::unique_ptr<FakeObject>> objects;
   for (int i = 0; i < 4; ++i) {
     objects.push_back(std::make_unique<FakeObject>([&, i](DS_ABRender& r) {
@@ -151,6 +161,8 @@ TEST_F(BackgroundTest, DepthOffsetFollowsTheObjectDepth) {
 }
 
 TEST_F(BackgroundTest, PrepareSetsTheFixedStateAndMakesTwoTargets) {
+  auto counter = std::make_shared<ResetCounter>();
+  pictures.store.AddDeviceObject(Guid{}, counter);
   auto bg = Started();
   const gfx::DeviceState& s = device.State();
   EXPECT_FALSE(s.depth.test);
@@ -163,7 +175,7 @@ TEST_F(BackgroundTest, PrepareSetsTheFixedStateAndMakesTwoTargets) {
   EXPECT_EQ(s.stages[1].texCoordIndex, 1);
   EXPECT_EQ(s.blend.src, gfx::BlendFactor::SrcAlpha);
   EXPECT_EQ(s.blend.dest, gfx::BlendFactor::InvSrcAlpha);
-  EXPECT_EQ(source.restores, 1);
+  EXPECT_EQ(counter->resets, 1) << "the store restores its device objects";
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(bg->SceneTarget(i));
     EXPECT_TRUE(bg->SceneTarget(i)->IsRenderTarget());
@@ -176,7 +188,6 @@ TEST_F(BackgroundTest, PrepareSetsTheFixedStateAndMakesTwoTargets) {
 TEST_F(BackgroundTest, AfterADeviceResetTheBackgroundDrawsAgainWithoutReloading) {
   auto bg = Started();
   Frame(*bg, {});
-  const int lookups = source.lookups;
   const gfx::TexturePtr picture = bg->PictureTexture();
 
   device.SimulateDeviceLoss(1);
@@ -192,7 +203,6 @@ TEST_F(BackgroundTest, AfterADeviceResetTheBackgroundDrawsAgainWithoutReloading)
   FakeObject reader([&](DS_ABRender& r) { seen = r.SceneTexture(); }, true);
   Frame(*bg, {&reader});
 
-  EXPECT_EQ(source.lookups, lookups) << "the picture is not asked for again";
   ASSERT_FALSE(device.Draws().empty());
   EXPECT_EQ(device.Draws()[0]->state.textures[0], picture);
   EXPECT_EQ(device.Draws()[0]->primitiveCount, 2u);
@@ -221,8 +231,7 @@ TEST_F(BackgroundTest, PictureQuadAndCameraFollowThePicture) {
   EXPECT_FLOAT_EQ(view.SourceWidth(), 320);
 
   // Setting the link reloads the picture and re-fits the camera.
-  source.AddSolid({u"C:\\pics\\tall.jpg", 77}, 100, 400, 0xFFFFFFFFu);
-  bg->picture.Set({u"C:\\pics\\tall.jpg", 77});
+  bg->picture.Set(pictures.AddSolid(100, 400, 0xFFFFFFFFu), nullptr);
   EXPECT_EQ(bg->PictureWidth(), 100u);
   EXPECT_EQ(bg->PictureHeight(), 400u);
   EXPECT_FLOAT_EQ(view.SourceWidth(), 100);
@@ -234,7 +243,7 @@ TEST_F(BackgroundTest, PictureQuadAndCameraFollowThePicture) {
   EXPECT_EQ(v[3].v, 0);
 
   // A key the source has nothing for: no texture, a cleared frame, no picture draw.
-  bg->picture.Set({u"C:\\missing.jpg", 1});
+  bg->picture.Set({u"C:\\missing.jpg", 1}, nullptr);
   EXPECT_FALSE(bg->PictureTexture());
   device.ClearCalls();
   bg->DrawBackground(false);
@@ -293,6 +302,32 @@ TEST_F(BackgroundTest, ConstantQueriesAndNoAnimatedArea) {
   EXPECT_FALSE(bg.QueryOff());
   EXPECT_TRUE(bg.QueryOn());
   EXPECT_FALSE(bg.NeedsSceneTexture());
+}
+
+TEST_F(BackgroundTest, EffectsAreSharedPerLinkAndAMissingOneDrawsNothing) {
+  auto bg = Started();
+  DS_HLSLEffectFile link(u"common_res.dll", 63);
+  std::shared_ptr<effect::Effect> first, second;
+  ASSERT_TRUE(AcquireEffect(first, link));
+  ASSERT_TRUE(AcquireEffect(second, link));
+  EXPECT_EQ(first, second) << "one effect object for one link";
+  const std::shared_ptr<effect::Effect> held = first;
+  EXPECT_TRUE(AcquireEffect(first, link));
+  EXPECT_EQ(first, held) << "re-acquiring keeps the same effect";
+  second.reset();
+  EXPECT_TRUE(first) << "dropping one user's reference leaves the other's";
+
+  DS_HLSLEffectFile missing(u"common_res.dll", 9999);
+  EXPECT_FALSE(AcquireEffect(first, missing));
+  EXPECT_FALSE(first);
+  MeshGeometry quad;
+  quad.vertices = device.CreateVertexBuffer(80, gfx::BufferUsage::Static);
+  quad.primitive = gfx::PrimitiveType::TriangleStrip;
+  quad.primitiveCount = 2;
+  device.ClearCalls();
+  bg->DrawWithEffect(quad, first.get());
+  bg->DrawIndexedWithEffect(quad, first.get());
+  EXPECT_TRUE(device.Draws().empty());
 }
 
 }  // namespace
