@@ -18,6 +18,8 @@ case "${1:-}" in
 esac
 
 jobs=$(nproc)
+# Render tests fail (instead of skipping) when no headless GL device can be made.
+export GW_REQUIRE_RENDER=1
 generator=()
 if command -v ninja >/dev/null; then generator=(-G Ninja); fi
 

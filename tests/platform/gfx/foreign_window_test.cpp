@@ -24,11 +24,11 @@ TEST(ForeignWindowTest, DrawsIntoAnExistingX11Window) {
   XSync(x, False);
 
   setenv("SDL_VIDEODRIVER", "x11", 1);
-  WindowSpec spec;
-  spec.mode = WindowSpec::Mode::Foreign;
-  spec.foreignWindow = host;
+  WindowRequest request;
+  request.mode = WindowRequest::Mode::Foreign;
+  request.foreignWindow = host;
   gw::Error error;
-  SDL_Window* window = CreateGlWindow(spec, &error);
+  SDL_Window* window = CreateGlWindow(request, &error);
   std::unique_ptr<Device> device;
   if (window) device = CreateWindowDevice(window, false, &error);
   if (!device) {

@@ -16,11 +16,11 @@ class WindowDeviceTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     gw::Error error;
-    WindowSpec spec;
-    spec.width = 96;
-    spec.height = 64;
-    spec.hidden = true;
-    window_ = CreateGlWindow(spec, &error);
+    WindowRequest request;
+    request.width = 96;
+    request.height = 64;
+    request.hidden = true;
+    window_ = CreateGlWindow(request, &error);
     if (window_) device_ = CreateWindowDevice(window_, true, &error);
     if (!device_) GTEST_SKIP() << "no SDL GL window here: " << error.message;
   }
@@ -55,12 +55,12 @@ TEST_F(WindowDeviceTest, BackBufferFollowsTheWindowAndPresents) {
   EXPECT_EQ(device_->BackBufferHeight(), 40u);
 }
 
-TEST(WindowSpecTest, ForeignWindowNeedsAnId) {
-  WindowSpec spec;
-  spec.mode = WindowSpec::Mode::Foreign;
+TEST(WindowRequestTest, ForeignWindowNeedsAnId) {
+  WindowRequest request;
+  request.mode = WindowRequest::Mode::Foreign;
   gw::Error error;
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  EXPECT_EQ(CreateGlWindow(spec, &error), nullptr);
+  EXPECT_EQ(CreateGlWindow(request, &error), nullptr);
   EXPECT_FALSE(error.message.empty());
   EXPECT_EQ(CreateWindowDevice(nullptr, true, &error), nullptr);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

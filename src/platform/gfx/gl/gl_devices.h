@@ -16,7 +16,7 @@ namespace gw::gfx {
 // filled when no EGL/GL 3.3 implementation is available.
 std::unique_ptr<Device> CreateHeadlessDevice(uint32_t width, uint32_t height, gw::Error* error);
 
-struct WindowSpec {
+struct WindowRequest {
   enum class Mode : uint8_t {
     Windowed,    // a normal window of width × height
     FullScreen,  // borderless full screen on display `display` (desktop mode)
@@ -32,7 +32,7 @@ struct WindowSpec {
 
 // Creates an SDL window able to carry a GL 3.3 core context (initialises SDL's video
 // subsystem). The caller owns it: SDL_DestroyWindow after its device is gone.
-SDL_Window* CreateGlWindow(const WindowSpec& spec, gw::Error* error);
+SDL_Window* CreateGlWindow(const WindowRequest& request, gw::Error* error);
 
 // A device drawing into `window` (which must outlive it); with `vsync` Present waits for the
 // display's refresh. The back buffer takes the window's size; Reset picks up a new size.

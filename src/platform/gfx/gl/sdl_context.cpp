@@ -40,7 +40,7 @@ void SetGlAttributes() {
 
 }  // namespace
 
-SDL_Window* CreateGlWindow(const WindowSpec& spec, gw::Error* error) {
+SDL_Window* CreateGlWindow(const WindowRequest& request, gw::Error* error) {
   auto fail = [&](const std::string& what) -> SDL_Window* {
     if (error) *error = {kE_CreateDevice, what + ": " + SDL_GetError()};
     return nullptr;
@@ -48,29 +48,29 @@ SDL_Window* CreateGlWindow(const WindowSpec& spec, gw::Error* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video cannot start");
   SetGlAttributes();
   SDL_Window* window = nullptr;
-  switch (spec.mode) {
-    case WindowSpec::Mode::Foreign: {
-      if (spec.foreignWindow == 0) {
+  switch (request.mode) {
+    case WindowRequest::Mode::Foreign: {
+      if (request.foreignWindow == 0) {
         if (error) *error = {kE_CreateDevice, "no window to draw into"};
         return nullptr;
       }
       SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
-      window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(spec.foreignWindow)));
+      window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(request.foreignWindow)));
       break;
     }
-    case WindowSpec::Mode::FullScreen: {
-      const int display = spec.display >= 0 && spec.display < SDL_GetNumVideoDisplays() ? spec.display : 0;
+    case WindowRequest::Mode::FullScreen: {
+      const int display = request.display >= 0 && request.display < SDL_GetNumVideoDisplays() ? request.display : 0;
       SDL_Rect bounds{};
       SDL_GetDisplayBounds(display, &bounds);
-      window = SDL_CreateWindow(spec.title.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
+      window = SDL_CreateWindow(request.title.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP |
-                                    (spec.hidden ? SDL_WINDOW_HIDDEN : 0));
+                                    (request.hidden ? SDL_WINDOW_HIDDEN : 0));
       break;
     }
-    case WindowSpec::Mode::Windowed:
-      window = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                spec.width > 0 ? spec.width : 800, spec.height > 0 ? spec.height : 600,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (spec.hidden ? SDL_WINDOW_HIDDEN : 0));
+    case WindowRequest::Mode::Windowed:
+      window = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                request.width > 0 ? request.width : 800, request.height > 0 ? request.height : 600,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (request.hidden ? SDL_WINDOW_HIDDEN : 0));
       break;
   }
   if (!window) return fail("the window cannot be created");
