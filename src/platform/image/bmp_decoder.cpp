@@ -116,11 +116,12 @@ std::string At(uint32_t x, uint32_t row) {
 }
 
 // Expands RLE8 / RLE4 data straight into `level` (already filled with palette colour 0, which
-// the pixels the data skips over keep).
-bool ExpandRle(std::span<const uint8_t> bytes, const BmpHeader& h, bool topDown,
-               const uint8_t (*palette)[4], uint32_t entries, MipLevel& level, std::string& why) {
+// the pixels the data skips over keep). With no level it only checks the data, so a broken
+// file is refused before the picture is allocated.
+bool ExpandRle(std::span<const uint8_t> bytes, const BmpHeader& h, uint32_t w, uint32_t ht,
+               bool topDown, const uint8_t (*palette)[4], uint32_t entries, MipLevel* level,
+               std::string& why) {
   const bool rle8 = h.compression == kBiRle8;
-  const uint32_t w = level.width, ht = level.height;
   ByteCursor c(bytes);
   c.Seek(h.pixelOffset);
   uint32_t x = 0, row = 0;
@@ -137,8 +138,10 @@ bool ExpandRle(std::span<const uint8_t> bytes, const BmpHeader& h, bool topDown,
             " of a palette with " + std::to_string(entries) + " colours";
       return false;
     }
-    const uint32_t y = topDown ? row : ht - 1 - row;
-    std::copy_n(palette[index], 4, &level.pixels[(size_t{y} * w + x) * 4]);
+    if (level) {
+      const uint32_t y = topDown ? row : ht - 1 - row;
+      std::copy_n(palette[index], 4, &level->pixels[(size_t{y} * w + x) * 4]);
+    }
     ++x;
     return true;
   };
@@ -230,13 +233,10 @@ bool DecodeBmp(std::span<const uint8_t> bytes, Image& out, std::string& why) {
   if (paletted && !ReadPalette(bytes, h, palette, paletteEntries, why)) return false;
 
   if (rle) {
+    if (!ExpandRle(bytes, h, w, ht, topDown, palette, paletteEntries, nullptr, why)) return false;
     MipLevel& level = AllocateLevel0(out, PixelFormat::kRGBA8, w, ht);
     FillPixels(level, palette[0]);
-    if (!ExpandRle(bytes, h, topDown, palette, paletteEntries, level, why)) {
-      out = {};
-      return false;
-    }
-    return true;
+    return ExpandRle(bytes, h, w, ht, topDown, palette, paletteEntries, &level, why);
   }
 
   // Rows are padded to 4 bytes; the last row's padding may be missing.
