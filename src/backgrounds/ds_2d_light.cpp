@@ -41,9 +41,10 @@ void DS_2D_Light::ApplyCamera(int mode, bool inTexture) {
 }
 
 void DS_2D_Light::PushTarget(const gw::gfx::TexturePtr& target, int mode) {
-  gw::PushTargetSize({targetWidth_, targetHeight_});
+  // Each level keeps the mode it interrupted, so nested targets unwind one by one.
   gw::ScreenView* view = gw::CurrentScreenView();
   savedPositionMode_ = view != nullptr ? view->PlacementMode() : positionMode_;
+  gw::PushTargetSize({targetWidth_, targetHeight_, savedPositionMode_});
   insideTexture_ = true;
   if (target) {
     targetWidth_ = target->Width();
@@ -56,6 +57,7 @@ void DS_2D_Light::PopTarget() {
   const gw::TargetSize size = gw::PopTargetSize();
   targetWidth_ = size.width;
   targetHeight_ = size.height;
+  savedPositionMode_ = size.placementMode;
   if (gw::TargetStackDepth() == 0) insideTexture_ = false;
   ApplyCamera(savedPositionMode_, insideTexture_);
 }

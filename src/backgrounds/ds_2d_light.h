@@ -124,7 +124,9 @@ class DS_2D_Light : public DS_ABRender {
   uint32_t pictureWidth_ = 0, pictureHeight_ = 0;
   gw::gfx::TexturePtr sceneTexture_;
   int positionMode_ = 1;
-  int savedPositionMode_ = 1;
+  int savedPositionMode_ = 1;  // the mode a pushed target interrupted
+  int chainSavedMode_ = 1;     // the mode the scene-texture chain interrupted; kept apart so
+                               // that objects pushing targets inside the chain do not lose it
   std::array<gw::gfx::TexturePtr, 2> sceneTargets_;
   int targetIndex_ = 0;
   gw::gfx::TexturePtr currentTarget_;

@@ -13,7 +13,7 @@ void DS_2D_Light::BeginSceneTexture() {
   Device* device = gw::CurrentDevice();
   if (device == nullptr || !currentTarget_ || inSceneTexture_) return;
   gw::ScreenView* view = gw::CurrentScreenView();
-  savedPositionMode_ = view != nullptr ? view->PlacementMode() : positionMode_;
+  chainSavedMode_ = view != nullptr ? view->PlacementMode() : positionMode_;
   savedScreenTarget_ = device->RenderTarget();
   if (!device->SetRenderTarget(currentTarget_)) return;
   inSceneTexture_ = true;
@@ -34,7 +34,7 @@ TexturePtr DS_2D_Light::EndSceneTexture(bool clear) {
   Device* device = gw::CurrentDevice();
   if (device == nullptr || !inSceneTexture_) return currentTarget_;
   inSceneTexture_ = false;
-  ApplyCamera(savedPositionMode_, insideTexture_);
+  ApplyCamera(chainSavedMode_, insideTexture_);
   device->SetRenderTarget(savedScreenTarget_);
   savedScreenTarget_.reset();
   if (clear) device->Clear(kClearTarget | kClearDepth, kSceneClear, 1.0f);

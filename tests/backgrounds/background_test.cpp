@@ -128,6 +128,20 @@ TEST_F(BackgroundTest, TwoReadersChainThroughBothTargets) {
   EXPECT_TRUE(cleared);
 }
 
+TEST_F(BackgroundTest, TargetsPushedInsideTheChainKeepTheScreenMode) {
+  auto bg = Started();
+  gw::Error error;
+  auto surface = device.CreateRenderTarget(512, 512, &error);
+  int modeWhileReading = -1;
+  FakeObject glow([&](DS_ABRender& r) {
+    r.PushTarget(surface, gw::kPlaceTexture);
+    r.PopTarget();
+  });
+  FakeObject reader([&](DS_ABRender&) { modeWhileReading = view.PlacementMode(); }, true);
+  Frame(*bg, {&reader, &glow});
+  EXPECT_EQ(modeWhileReading, gw::kPlaceFit) << "the last reader draws to the screen as placed";
+}
+
 TEST_F(BackgroundTest, MoreReadersAnnouncedThanMetStillEndOnTheScreen) {
   auto bg = Started();
   gfx::TexturePtr seen;
@@ -264,12 +278,16 @@ TEST_F(BackgroundTest, PushedTargetsNestAndRestoreSizeAndMode) {
   EXPECT_EQ(view.PlacementMode(), gw::kPlaceTexture);
   bg->SetScreenSize(800, 600);  // ignored for the size while inside
   EXPECT_EQ(bg->TargetWidth(), 512u);
+  bg->PushTarget(surface, gw::kPlaceTexture);
 
   bg->PushTarget(small, gw::kPlaceStretch);
   EXPECT_EQ(view.TargetHeight(), 32u);
+  EXPECT_EQ(view.PlacementMode(), gw::kPlaceStretch);
   bg->PopTarget();
+  EXPECT_EQ(view.PlacementMode(), gw::kPlaceTexture) << "back to the outer target's mode";
   EXPECT_TRUE(bg->InsideTexture());
   EXPECT_EQ(bg->TargetWidth(), 512u);
+  bg->PopTarget();
   bg->PopTarget();
   EXPECT_FALSE(bg->InsideTexture());
   EXPECT_EQ(bg->TargetWidth(), kW);
