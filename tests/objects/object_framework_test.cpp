@@ -2,13 +2,13 @@
 // timeline, the renderer's reads, bounds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <typeinfo>
 #include <vector>
 
 #include "objects/ds_abobj.h"
 #include "objects/scene_object_list.h"
-#include "platform/gfx/recording_device.h"
 #include "slideshow/screen_view.h"
 #include "test_spot_kind.h"
 
@@ -84,7 +84,6 @@ class ObjectFrames : public testing::Test {
     TestSpotConstructor d;
     d.name = std::move(name);
     d.events = &events;
-    d.device = &device;
     d.Timeline().mode.Set(mode);
     d.Timeline().fadeStyle.Set(fadeStyle);
     d.Timeline().hiddenDuration.minimum.Set(100);
@@ -97,17 +96,12 @@ class ObjectFrames : public testing::Test {
   void Frame(float t, float loopPeriod = 10.0f) {
     gw::UpdateSceneObjects(objects, t, std::fmod(t, loopPeriod));
   }
-  // The opacity of the object's drawing.
-  float Drawn(const std::shared_ptr<DS_ABObj>& object) {
-    device.ClearCalls();
-    Spot(object).Draw(device);
-    const auto draws = device.Draws();
-    if (draws.size() != 1) return -1;
-    return static_cast<float>(draws[0]->Vertex<gw::gfx::VertexRhwC>(0).color >> 24);
+  // The opacity the object draws with.
+  static float Drawn(const std::shared_ptr<DS_ABObj>& object) {
+    return static_cast<float>(Spot(object).Quad().vertices[0].color >> 24);
   }
 
   std::vector<Event> events;
-  gw::gfx::RecordingDevice device;
   std::vector<std::shared_ptr<DS_ABObj>> objects;
 };
 

@@ -5,9 +5,8 @@
 #include "doc/archive.h"
 #include "doc/object_registry.h"
 #include "doc/register_classes.h"
+#include "backgrounds/ds_abrender.h"
 #include "params/param_archive.h"
-#include "platform/gfx/device.h"
-#include "platform/gfx/vertex_format.h"
 
 namespace objtest {
 
@@ -23,7 +22,6 @@ TestSpotConstructor::TestSpotConstructor(const TestSpotConstructor& other)
       color(other.color),
       size(other.size),
       readsScene(other.readsScene),
-      device(other.device),
       events(other.events) {
   ++Live().descriptionsAlive;
 }
@@ -59,22 +57,24 @@ void TestSpotObj::Update(float objectTime) {
   }
 }
 
-void TestSpotObj::Render(DS_ABRender&) {
+void TestSpotObj::Render(DS_ABRender& renderContext) {
   if (spot_.events != nullptr) spot_.events->push_back({"render", spot_.name, 0, Intensity()});
-  if (spot_.device != nullptr) Draw(*spot_.device);
+  lastScene = renderContext.SceneTexture();
+  renderContext.DrawOverlay(Quad());
 }
 
-void TestSpotObj::Draw(gw::gfx::Device& device) const {
-  const float intensity = Intensity();
+gw::OverlayQuad TestSpotObj::Quad() const {
   // Fades are the object's own: opacity follows the timeline.
-  const uint32_t alpha = static_cast<uint32_t>(std::lround(intensity * 255.0f));
+  const auto alpha = static_cast<uint32_t>(std::lround(Intensity() * 255.0f));
   const uint32_t c = spot_.color.Value();  // 0x00BBGGRR
   const uint32_t argb = alpha << 24 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
   const float s = spot_.size;
-  const gw::gfx::VertexRhwC quad[4] = {
-      {0, s, 0, 1, argb}, {0, 0, 0, 1, argb}, {s, s, 0, 1, argb}, {s, 0, 0, 1, argb}};
-  device.DrawPrimitiveUP(gw::gfx::PrimitiveType::TriangleStrip, 2, quad,
-                                gw::gfx::kVertexRhwC);
+  gw::OverlayQuad quad;
+  quad.vertices[0] = {0, s, 0, 1, argb};
+  quad.vertices[1] = {0, 0, 0, 1, argb};
+  quad.vertices[2] = {s, s, 0, 1, argb};
+  quad.vertices[3] = {s, 0, 0, 1, argb};
+  return quad;
 }
 
 GW_DEFINE_CLASS_READER(ObjectRegistry, TestSpotConstructor)

@@ -1,7 +1,8 @@
 #pragma once
 // A small object kind for the framework tests only (registered under a test name, never
-// under a real class name): a coloured square drawn as one pre-transformed quad straight
-// onto the device it was given, with an opacity of intensity × 255.
+// under a real class name): a coloured square of `size` pixels at the top-left corner of
+// the target, drawn through the renderer as one pre-transformed quad with an opacity of
+// intensity × 255.
 //
 // Layout: "GwTestSpot", version (2), uint32 colour 0x00BBGGRR, v >= 2: float32 size, then
 // the common "DS_ABObj_Constructor" block.
@@ -9,12 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "backgrounds/render_geometry.h"
 #include "objects/ds_abobj.h"
 #include "objects/ds_abobj_constructor.h"
-
-namespace gw::gfx {
-class Device;
-}
+#include "platform/gfx/resources.h"
 
 namespace objtest {
 
@@ -48,7 +47,6 @@ class TestSpotConstructor final : public DS_ABObj_Constructor {
   float size = 16.0f;
   // Not stored; copied with the description.
   bool readsScene = false;
-  gw::gfx::Device* device = nullptr;  // where Render draws, when set
   std::vector<Event>* events = nullptr;
 };
 
@@ -57,10 +55,10 @@ class TestSpotObj final : public DS_ABObj {
   explicit TestSpotObj(std::unique_ptr<DS_ABObj_Constructor> description);
   ~TestSpotObj() override;
 
-  // Records the call and draws the quad on the description's device.
+  // Records the call and the scene texture it was offered, and draws Quad().
   void Render(DS_ABRender& renderContext) override;
-  // The drawing Render does: one quad of opacity intensity × 255 on `device`.
-  void Draw(gw::gfx::Device& device) const;
+  // The square, opacity intensity × 255.
+  gw::OverlayQuad Quad() const;
   void Signal(int32_t code, int32_t arg) override { Description().Signal(code); }
   void FitToPicture() override {}
   bool NeedsSceneTexture() const override { return spot_.readsScene; }
@@ -70,6 +68,7 @@ class TestSpotObj final : public DS_ABObj {
   const TestSpotConstructor& Spot() const { return spot_; }
   float lastObjectTime = -1;
   int updates = 0;
+  gw::gfx::TexturePtr lastScene;
   int prepared = 0;
 
  private:
