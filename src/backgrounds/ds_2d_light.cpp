@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "backgrounds/current_device.h"
-#include "doc/store/current_store.h"
-#include "doc/store/ds_doc_res_manager.h"
 #include "backgrounds/target_stack.h"
 #include "doc/archive.h"
-#include "doc/register_classes.h"
 #include "doc/object_io.h"
+#include "doc/register_classes.h"
+#include "doc/store/current_store.h"
+#include "doc/store/ds_doc_res_manager.h"
 #include "platform/gfx/device.h"
 #include "slideshow/placement.h"
 #include "slideshow/screen_map.h"
@@ -54,6 +54,10 @@ void DS_2D_Light::PushTarget(const gw::gfx::TexturePtr& target, int mode) {
 }
 
 void DS_2D_Light::PopTarget() {
+  if (gw::TargetStackDepth() == 0) {  // unbalanced: nothing to go back to
+    insideTexture_ = false;
+    return;
+  }
   const gw::TargetSize size = gw::PopTargetSize();
   targetWidth_ = size.width;
   targetHeight_ = size.height;

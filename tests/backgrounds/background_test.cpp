@@ -294,6 +294,8 @@ TEST_F(BackgroundTest, PushedTargetsNestAndRestoreSizeAndMode) {
   EXPECT_EQ(bg->TargetHeight(), kH);
   EXPECT_EQ(view.PlacementMode(), gw::kPlaceFill);
   EXPECT_EQ(TargetStackDepth(), 0u);
+  bg->PopTarget();  // one too many keeps the screen size
+  EXPECT_EQ(bg->TargetWidth(), kW);
 }
 
 TEST_F(BackgroundTest, CameraMotionSwitch) {
