@@ -86,7 +86,9 @@ TEST_F(StoreRender, DefaultBackgroundOfThePackDraws) {
   Pixels p;
   ASSERT_TRUE(device_->ReadPixels(nullptr, &p));
   const char* dir = std::getenv("GW_BINARY_DIR");
-  WritePng((std::filesystem::path(dir ? dir : ".") / "store_default_background.png").string(), p, nullptr);
+  // Written for a person to look at: beside the build, never into the sources.
+  const std::filesystem::path folder = dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+  WritePng((folder / "store_default_background.png").string(), p, nullptr);
   // A dusk sky: blue above, warmer towards the horizon, dark shore at the bottom.
   const uint8_t* top = p.At(64, 2);
   EXPECT_GT(top[2], top[0]);
