@@ -69,3 +69,19 @@ TEST_F(ScreenSettingsTest, AbsentIdCountsAsThisAdapterAndAbsentValuesChangeNothi
 
 }  // namespace
 }  // namespace gw::shell
+
+namespace gw::shell {
+namespace {
+
+TEST(AnyScreenDisablesHardware, LooksAtEveryScreenKey) {
+  config::ConfigData store;
+  const std::string key = "Software\\Brimvale\\Tessaline\\Screensaver";
+  EXPECT_FALSE(AnyScreenDisablesHardware(store, key));
+  store.WriteDword(key + "\\Screen 1", "Disable Hardware", 0);
+  EXPECT_FALSE(AnyScreenDisablesHardware(store, key));
+  store.WriteDword(key + "\\Screen 9", "Disable Hardware", 1);
+  EXPECT_TRUE(AnyScreenDisablesHardware(store, key));
+}
+
+}  // namespace
+}  // namespace gw::shell
