@@ -21,6 +21,17 @@
 namespace gw::test {
 namespace {
 
+// Where frames are written to be looked at: <build>/backgrounds_render, or the temporary
+// folder when the build folder is not known (never the source tree).
+std::filesystem::path OutputFolder() {
+  const char* dir = std::getenv("GW_BINARY_DIR");
+  const auto folder = (dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path()) /
+                      "backgrounds_render";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return folder;
+}
+
 constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu;
 constexpr uint32_t kNavy = 0xFF000080u, kWhite = 0xFFFFFFFFu, kBorder = 0xFF808000u;
 
@@ -76,11 +87,7 @@ class BackgroundRenderTest : public ::testing::Test {
   gfx::Pixels Read(const std::string& name) {
     gfx::Pixels p;
     EXPECT_TRUE(device_->ReadPixels(nullptr, &p));
-    const char* dir = std::getenv("GW_BINARY_DIR");
-    const auto folder = std::filesystem::path(dir ? dir : ".") / "backgrounds_render";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    gfx::WritePng((folder / (name + ".png")).string(), p, nullptr);
+    gfx::WritePng((OutputFolder() / (name + ".png")).string(), p, nullptr);
     return p;
   }
 
@@ -267,10 +274,7 @@ TEST(BackgroundDefaultPicture, BuiltInPictureIsFittedWithBorders) {
   device->EndScene();
   gfx::Pixels p;
   ASSERT_TRUE(device->ReadPixels(nullptr, &p));
-  const char* dir = std::getenv("GW_BINARY_DIR");
-  const auto folder = std::filesystem::path(dir ? dir : ".") / "backgrounds_render";
-  std::filesystem::create_directories(folder);
-  gfx::WritePng((folder / "default_picture.png").string(), p, nullptr);
+  gfx::WritePng((OutputFolder() / "default_picture.png").string(), p, nullptr);
 
   // Fit: 192 × 108 at y = 42. The bars are dark; the picture has light and variety.
   auto brightness = [&](uint32_t y0, uint32_t y1, int* spread) {
