@@ -24,8 +24,10 @@ function(gw_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
+    # Two properties with one value each: a list value would be split by test discovery.
     PROPERTIES LABELS "${ARG_LABELS}"
-               ENVIRONMENT "GW_SOURCE_DIR=${PROJECT_SOURCE_DIR};GW_BINARY_DIR=${PROJECT_BINARY_DIR}")
+               ENVIRONMENT "GW_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               ENVIRONMENT_MODIFICATION "GW_BINARY_DIR=set:${PROJECT_BINARY_DIR}")
 endfunction()
 
 # gw_fuzzer(name SOURCES ... DEPS ... CORPUS dir)
