@@ -117,8 +117,10 @@ template <class Object, class... Args>
 std::shared_ptr<Object> DS_ABObj::Create(const DS_ABObj_Constructor& description,
                                          Args&&... args) {
   std::unique_ptr<DS_ABObj_Constructor> clone = description.Clone();
+  assert(clone != nullptr);
   // A kind that inherits Clone from its base would lose its own settings here.
-  assert(clone != nullptr && typeid(*clone) == typeid(description));
+  [[maybe_unused]] const DS_ABObj_Constructor& made = *clone;
+  assert(typeid(made) == typeid(description));
   auto object = std::make_shared<Object>(std::move(clone), std::forward<Args>(args)...);
   object->PrepareDeviceObjects();
   return object;

@@ -35,7 +35,8 @@ TEST(ObjectFramework, EachRuntimeObjectOwnsItsOwnCloneAndDeletesExactlyThat) {
   EXPECT_EQ(objtest::Live().descriptionsAlive, descriptions + 3);
   EXPECT_NE(&a->Description(), description.get());
   EXPECT_NE(&a->Description(), &b->Description());
-  EXPECT_EQ(typeid(a->Description()), typeid(TestSpotConstructor));
+  const DS_ABObj_Constructor& clone = a->Description();
+  EXPECT_EQ(typeid(clone), typeid(TestSpotConstructor));
   EXPECT_TRUE(a->IsVisible());
   EXPECT_EQ(Spot(a).prepared, 1) << "device objects are prepared at creation";
 
