@@ -3,6 +3,7 @@
 // what survives a device reset.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -310,6 +311,126 @@ TEST_F(BackgroundTest, CameraMotionSwitch) {
   EXPECT_TRUE(view.CameraActive());
   EXPECT_TRUE(bg->EnableCameraMotion(false));
   EXPECT_FLOAT_EQ(view.SourceWidth(), 320);
+}
+
+// Geometry drawing on the recording device: which ranges, culling and blending each draw had.
+class GeometryTest : public BackgroundTest {
+ protected:
+  MeshGeometry Mesh(uint32_t quads, gfx::VertexFormat format = gfx::kVertexPCT) {
+    MeshGeometry g;
+    g.vertices = device.CreateVertexBuffer(size_t{quads} * 4 * format.Stride(), gfx::BufferUsage::Static);
+    g.indices = device.CreateIndexBuffer(size_t{quads} * 6, gfx::BufferUsage::Static);
+    g.format = format;
+    g.primitiveCount = quads * 2;
+    g.texture = MakeTexture(device, 1, 1, {0xFFFFFFFFu});
+    return g;
+  }
+  std::vector<const RecordedCall*> DrawsOf(const std::function<void()>& draw) {
+    device.ClearCalls();
+    draw();
+    return device.Draws();
+  }
+};
+
+TEST_F(GeometryTest, QuadRangeDrawsItsQuadsBlendedAndClampsToTheList) {
+  auto bg = Started();
+  QuadListGeometry list{Mesh(10), 10};
+  auto draws = DrawsOf([&] { bg->DrawQuadRange(list, nullptr, 3, 4); });
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0]->start, 18u);
+  EXPECT_EQ(draws[0]->primitiveCount, 8u);
+  EXPECT_EQ(draws[0]->state.blend, gfx::BlendState::Alpha());
+  EXPECT_EQ(draws[0]->state.stages[0].alphaOp, gfx::TextureOp::Modulate);
+  EXPECT_FALSE(device.State().blend.enable) << "blending is put back";
+  draws = DrawsOf([&] { bg->DrawQuadRange(list, nullptr, 8, 5); });
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0]->primitiveCount, 4u) << "only the quads the list has";
+  EXPECT_TRUE(DrawsOf([&] { bg->DrawQuadRange(list, nullptr, 10, 1); }).empty());
+}
+
+TEST_F(GeometryTest, ParticlesBlendByTheirSpriteSetting) {
+  auto bg = Started();
+  struct Case {
+    int additive;
+    bool second;
+    gfx::BlendFactor firstDest, secondDest;
+  };
+  const Case cases[] = {
+      {0, false, gfx::BlendFactor::InvSrcAlpha, {}},
+      {1, false, gfx::BlendFactor::One, {}},
+      {2, false, gfx::BlendFactor::One, {}},
+      {1, true, gfx::BlendFactor::InvSrcAlpha, gfx::BlendFactor::One},
+      {2, true, gfx::BlendFactor::InvSrcAlpha, gfx::BlendFactor::InvSrcAlpha},
+  };
+  for (const Case& c : cases) {
+    ParticleGeometry system{{Mesh(5), 5}, c.additive, c.second ? MakeTexture(device, 1, 1, {0xFFFF0000u}) : nullptr};
+    const auto draws = DrawsOf([&] { bg->DrawParticles(system); });
+    ASSERT_EQ(draws.size(), c.second ? 2u : 1u) << c.additive;
+    EXPECT_EQ(draws[0]->primitiveCount, 10u);
+    EXPECT_EQ(draws[0]->state.raster.cull, gfx::CullMode::None);
+    EXPECT_EQ(draws[0]->state.blend.dest, c.firstDest) << c.additive << " " << c.second;
+    if (c.second) {
+      EXPECT_EQ(draws[1]->state.blend.dest, c.secondDest) << c.additive;
+      EXPECT_EQ(draws[1]->state.textures[0], system.secondTexture);
+      EXPECT_EQ(draws[1]->state.stages[0].colorOp, gfx::TextureOp::SelectArg1);
+    }
+    EXPECT_FALSE(device.State().blend.enable);
+    EXPECT_EQ(device.State().blend.dest, gfx::BlendFactor::InvSrcAlpha);
+  }
+}
+
+TEST_F(GeometryTest, NodeMeshesCullByTheirFlagAndTranslucentOnesDrawBackFacesToo) {
+  auto bg = Started();
+  NodeMeshGeometry tree;
+  tree.nodes = {{Mesh(1, gfx::kVertexPNT), true}, {Mesh(1, gfx::kVertexPNT), false}};
+  tree.nodes[1].mesh.world = gw::MatrixTranslation(5, 0, 0);
+  auto draws = DrawsOf([&] { bg->DrawNodeMeshes(tree); });
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0]->state.raster.cull, gfx::CullMode::CounterClockwise);
+  EXPECT_EQ(draws[1]->state.raster.cull, gfx::CullMode::Clockwise);
+  EXPECT_FLOAT_EQ(draws[1]->state.world.m[3][0], 5) << "the node matrix places the node";
+  EXPECT_FALSE(draws[0]->state.blend.enable);
+
+  tree.translucent = true;
+  draws = DrawsOf([&] { bg->DrawNodeMeshes(tree); });
+  ASSERT_EQ(draws.size(), 4u);
+  EXPECT_TRUE(draws[0]->state.blend.enable);
+  EXPECT_EQ(draws[2]->state.raster.cull, gfx::CullMode::Clockwise);
+  EXPECT_EQ(draws[3]->state.raster.cull, gfx::CullMode::CounterClockwise);
+  EXPECT_EQ(device.State().raster.cull, gfx::CullMode::None);
+  EXPECT_FALSE(device.State().blend.enable);
+
+  tree.translucent = false;
+  draws = DrawsOf([&] { bg->DrawTwoSidedMeshes(tree); });
+  ASSERT_EQ(draws.size(), 4u);
+  EXPECT_EQ(draws[0]->state.raster.cull, gfx::CullMode::CounterClockwise);
+  EXPECT_EQ(draws[1]->state.raster.cull, gfx::CullMode::Clockwise);
+  EXPECT_TRUE(draws[0]->state.blend.enable);
+  EXPECT_EQ(draws[0]->state.stages[0].alphaOp, gfx::TextureOp::SelectArg1);
+  EXPECT_FALSE(device.State().blend.enable);
+}
+
+TEST_F(GeometryTest, FactorAlphaPreparesTheGeometryFirst) {
+  auto bg = Started();
+  class Prepared final : public PreparedGeometry {
+   public:
+    explicit Prepared(MeshGeometry g) : mesh_(std::move(g)) {}
+    void Prepare(float arg) override { prepared = arg; }
+    const MeshGeometry& Mesh() const override { return mesh_; }
+    float prepared = -1;
+
+   private:
+    MeshGeometry mesh_;
+  } geometry(Mesh(2));
+  const auto draws = DrawsOf([&] { bg->DrawFactorAlpha(geometry, 0.25f); });
+  EXPECT_EQ(geometry.prepared, 0.25f);
+  ASSERT_EQ(draws.size(), 1u);
+  const gfx::TextureStageState& s = draws[0]->state.stages[0];
+  EXPECT_EQ(s.alphaOp, gfx::TextureOp::Modulate);
+  EXPECT_EQ(s.alphaArg2, gfx::TextureArg::TextureFactor);
+  EXPECT_EQ(draws[0]->state.textureFactor, 0xFFFFFFFFu);
+  EXPECT_FALSE(draws[0]->state.depth.test);
+  EXPECT_EQ(device.State().stages[0].alphaArg2, gfx::TextureArg::Current) << "stage arguments restored";
 }
 
 TEST_F(BackgroundTest, ConstantQueriesAndNoAnimatedArea) {
