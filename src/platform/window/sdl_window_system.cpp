@@ -1,5 +1,7 @@
 #include "platform/window/sdl_window_system.h"
 
+#include "platform/audio/music_events.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -176,6 +178,13 @@ bool SdlWindowSystem::Translate(const SDL_Event& in, SaverEvent* out) {
   if (in.type != 0 && in.type == g_mediaEventType.load()) {
     out->kind = EventKind::MediaEvent;
     out->code = in.user.code;
+    return true;
+  }
+  // The music stream's completions: one queued code is taken per event, as the player's
+  // window message would deliver it.
+  if (in.type != 0 && in.type == gw::audio::MusicEventType()) {
+    out->kind = EventKind::MediaEvent;
+    out->code = gw::audio::NextMusicEvent();
     return true;
   }
   switch (in.type) {
