@@ -2,23 +2,16 @@
 // reaches it) and builds the mip chain of whatever decodes.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
-#include "platform/image/decoders.h"
+#include "../image_decoder_check.h"
 
 using namespace gw::image;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::span<const uint8_t> bytes(data, size);
-  Image image;
-  std::string why;
-  if (detail::DecodeDds(bytes, (size & 1) != 0, image, why)) {
-    if (image.levels.empty() || image.levels[0].pixels.size() !=
-        size_t{image.width()} * image.height() * BytesPerPixel(image.format))
-      __builtin_trap();  // a decoder claimed success without a whole picture
-    if (size_t{image.width()} * image.height() <= (1u << 16)) GenerateMips(image);
-  } else if (why.empty()) {
-    __builtin_trap();  // a refusal must say why
-  }
-  return 0;
+  // The input's parity picks whether the file's own mip levels are kept.
+  const bool keepMips = (size & 1) != 0;
+  auto decode = [keepMips](std::span<const uint8_t> b, Image& image, std::string& why) {
+    return detail::DecodeDds(b, keepMips, image, why);
+  };
+  return fuzz::CheckDecoder(std::span<const uint8_t>(data, size), decode);
 }
