@@ -1,0 +1,162 @@
+#include "slideshow/ds_slide_container.h"
+
+#include <cmath>
+#include <string>
+
+#include "backgrounds/ds_2d_light.h"
+#include "backgrounds/scene_drawable.h"
+#include "base/error.h"
+#include "doc/archive.h"
+#include "doc/object_io.h"
+#include "doc/read_object.h"
+#include "doc/register_classes.h"
+#include "doc/stream_reader_archive.h"
+#include "slideshow/read_failure.h"
+#include "objects/ds_abobj.h"
+#include "objects/ds_abobj_constructor.h"
+#include "objects/scene_object_list.h"
+#include "params/param_archive.h"
+
+GW_DEFINE_CLASS_READER(SlideRegistry, DS_SlideContainer)
+
+namespace {
+
+// The fewest stream bytes a tagged object can take: an empty name (4) and a version (4).
+constexpr size_t kMinObjectBytes = 8;
+
+// A run-time object as the renderer sees it.
+class ObjectDrawable final : public gw::SceneDrawable {
+ public:
+  explicit ObjectDrawable(DS_ABObj* object) : object_(object) {}
+  bool NeedsSceneTexture() const override { return object_->NeedsSceneTexture(); }
+  bool IsVisible() const override { return object_->IsVisible(); }
+  unsigned Depth() const override { return object_->Depth(); }
+  void Render(DS_ABRender& render) override { object_->Render(render); }
+
+ private:
+  DS_ABObj* object_;  // owned by the slide's object list
+};
+
+// A list of tagged descriptions. Reading drops "no object" entries (an empty class name);
+// unknown names are the archive's to report.
+void DescriptionList(gw::Archive& ar, const char* field,
+                     std::vector<std::unique_ptr<DS_ABObj_Constructor>>& list) {
+  uint32_t count = static_cast<uint32_t>(list.size());
+  if (ar.BeginList(field, count, kMinObjectBytes)) {
+    if (ar.IsReading()) {
+      list.clear();
+      for (uint32_t i = 0; i < count; ++i) {
+        std::unique_ptr<DS_ABObj_Constructor> description(gw::ReadObject(ar));
+        if (description != nullptr) list.push_back(std::move(description));
+      }
+    } else {
+      for (auto& description : list) gw::WriteObject(ar, nullptr, description.get());
+    }
+  }
+  ar.EndList();
+}
+
+[[noreturn]] void FailRead(gw::Archive& ar, const std::string& problem) {
+  gw::FailShowRead(ar, "DS_SlideContainer", problem);
+}
+
+}  // namespace
+
+struct DS_SlideContainer::Drawables {
+  std::vector<ObjectDrawable> adapters;
+  std::vector<gw::SceneDrawable*> list;
+};
+
+DS_SlideContainer::DS_SlideContainer() : drawables_(std::make_unique<Drawables>()) {}
+DS_SlideContainer::~DS_SlideContainer() = default;
+
+void DS_SlideContainer::Serialize(gw::Archive& ar, uint32_t version) {
+  if (version >= 5) {
+    gw::ArchiveLoad(ar, "hold", hold);
+    gw::ArchiveLoad(ar, "fadeIn", fadeIn);
+    gw::ArchiveLoad(ar, "fadeOut", fadeOut);
+    gw::ArchiveLoad(ar, "displayTime", displayTime);
+  } else {
+    // Whole seconds as unsigned integers.
+    for (auto [field, param] : {std::pair{"fadeIn", &fadeIn}, std::pair{"fadeOut", &fadeOut},
+                                std::pair{"displayTime", &displayTime}}) {
+      uint32_t seconds = 0;
+      ar.UInt32(field, seconds);
+      if (ar.IsReading()) param->Sync(static_cast<float>(seconds));
+    }
+  }
+  gw::ArchiveLoad(ar, "spare", spare);
+  gw::ArchiveLoad(ar, "name", name);
+  if (version >= 3) {
+    uint32_t period = objectLoopPeriod.Value();
+    ar.UInt32("objectLoopPeriod", period);
+    if (ar.IsReading()) objectLoopPeriod.Set(period, nullptr);
+  }
+  // Up to version 3 the period was whole seconds (or absent, keeping the default).
+  if (ar.IsReading() && version < 4) objectLoopPeriod.Set(objectLoopPeriod.Value() * 100u, nullptr);
+
+  if (ar.IsReading()) {
+    background.reset(gw::ReadBackground(ar, "background"));
+    if (background == nullptr) FailRead(ar, "a slide without a background");
+  } else {
+    gw::WriteObject(ar, "background", background.get());
+  }
+  DescriptionList(ar, "objects", objectDescriptions);
+  if (version >= 2) DescriptionList(ar, "sounds", soundDescriptions);
+}
+
+void DS_SlideContainer::OnDeviceLost() {
+  if (background) background->ReleaseDeviceObjects();
+  for (auto& o : objects) o->ReleaseDeviceObjects();
+  for (auto& s : sounds) s->ReleaseDeviceObjects();
+}
+
+void DS_SlideContainer::PrepareObjectDevices() {
+  for (auto& o : objects) o->PrepareDeviceObjects();
+  for (auto& s : sounds) s->PrepareDeviceObjects();
+}
+
+void DS_SlideContainer::CreateObjects() {
+  for (auto& d : objectDescriptions) {
+    if (auto object = d->CreateRuntimeObject()) objects.push_back(std::move(object));
+  }
+  for (auto& d : soundDescriptions) {
+    if (auto sound = d->CreateRuntimeObject()) sounds.push_back(std::move(sound));
+  }
+  drawables_->adapters.clear();
+  drawables_->adapters.reserve(objects.size());
+  drawables_->list.clear();
+  for (auto& o : objects) drawables_->list.push_back(&drawables_->adapters.emplace_back(o.get()));
+  if (background) background->CreateDeviceObjects();
+}
+
+void DS_SlideContainer::SetScreenSize(unsigned width, unsigned height) {
+  if (background) background->SetScreenSize(width, height);
+}
+
+void DS_SlideContainer::Restart() {
+  for (auto& o : objects) o->Restart();
+  if (background) background->PrepareDeviceState();
+}
+
+void DS_SlideContainer::SetSoundsActive(bool on) {
+  for (auto& s : sounds) s->SetVisible(on);
+}
+
+void DS_SlideContainer::UpdateSlide(float t) {
+  if (background) background->UpdateFrame(t);
+  for (auto& o : objects) o->UpdateFrame(t);
+  for (auto& s : sounds) s->UpdateFrame(t);
+  // A period of 0 (or a broken one) would make fmod undefined: the loop stays at 0.
+  const float period = LoopPeriodSeconds();
+  const float p = period > 0.0f ? std::fmod(t, period) : 0.0f;
+  for (auto& o : objects) o->SetLoopTime(p);
+}
+
+void DS_SlideContainer::RenderSlide(bool keepTarget) {
+  if (!background) return;
+  const int readers = gw::CountSceneTextureReaders(objects) + (background->NeedsSceneTexture() ? 1 : 0);
+  if (readers > 0) background->BeginSceneTexture();
+  background->DrawBackground(keepTarget);
+  background->DrawObjects(drawables_->list, readers);
+}
