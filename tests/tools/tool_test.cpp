@@ -1,0 +1,264 @@
+// glimwright-tool, run as a subprocess: dump and compile round trips, defaults and unknown
+// keys, bad arguments and bad shows, bundling into a saver, the summary.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+
+#include "doc/base64.h"
+#include "resources/bundle_trailer.h"
+#include "tools/tool_runner.h"
+
+namespace {
+
+using json = nlohmann::json;
+using tooltest::Bytes;
+using tooltest::Result;
+using tooltest::RunTool;
+using tooltest::ScratchDir;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The smallest show the root accepts, in JSON form.
+json MinimalShow() {
+  return json::parse(R"({"root": {"class": "DS_2D_Light", "version": 3},
+                         "resources": {"class": "DS_DocResManager", "version": 3}})");
+}
+
+json Link(const std::string& path, const Bytes& payload) {
+  return {{"resourceId", 0}, {"moduleName", ""}, {"size", payload.size()},
+          {"payload", gw::Base64Encode(payload.data(), payload.size())}, {"path", path}};
+}
+
+Bytes PngLike(size_t size) {
+  Bytes b{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  b.resize(size, 0x42);
+  return b;
+}
+
+// A show with an embedded two-frame picture, its frame times and an effect.
+json ShowWithResources() {
+  json show = MinimalShow();
+  json& table = show["resources"];
+  table["embeddedFiles"] = json::array(
+      {{{"name", "C:\\pics\\sea.png"}, {"number", 77}, {"links", {Link("BUFFER", PngLike(20)), Link("BUFFER", PngLike(30))}}}});
+  table["frameTimes"] = json::array({{{"name", "C:\\pics\\sea.png"}, {"number", 77}, {"times", {0.5, 0.25}}}});
+  const std::string fx = "technique t { pass p { } }";
+  table["embeddedEffects"] =
+      json::array({{{"name", "wave.fx"}, {"number", 3}, {"links", {Link("wave.fx", Bytes(fx.begin(), fx.end()))}}}});
+  return show;
+}
+
+// Compiles `show` into `path`; the tool's result.
+Result Compile(const json& show, const std::string& path) {
+  const std::string input = path + ".json";
+  tooltest::WriteText(input, show.dump(1));
+  return RunTool({"compile", input, "-o", path});
+}
+
+json Dump(const std::string& show) {
+  const Result r = RunTool({"dump", show});
+  EXPECT_EQ(r.status, 0) << r.err;
+  return json::parse(r.out);
+}
+
+// The JSON pointer of the first number outside the resource table that is not a version.
+json::json_pointer FirstNumericField(const json& show) {
+  const json flat = show.flatten();
+  for (const auto& item : flat.items()) {
+    const std::string& path = item.key();
+    if (!item.value().is_number() || path.rfind("/resources", 0) == 0) continue;
+    if (path.size() >= 8 && path.compare(path.size() - 8, 8, "/version") == 0) continue;
+    return json::json_pointer(path);
+  }
+  return json::json_pointer();
+}
+
+TEST(Tool, DumpThenCompileGivesTheSameBytes) {
+  ScratchDir dir;
+  ASSERT_EQ(Compile(ShowWithResources(), dir.Path("a.show")).status, 0);
+  const Bytes a = tooltest::ReadFile(dir.Path("a.show"));
+
+  const json dumped = Dump(dir.Path("a.show"));
+  EXPECT_EQ(dumped["root"]["class"], MinimalShow()["root"]["class"]);
+  EXPECT_TRUE(dumped["root"].contains("version"));
+  EXPECT_EQ(dumped["resources"]["class"], "DS_DocResManager");
+  EXPECT_EQ(dumped["resources"]["embeddedFiles"][0]["links"][1]["size"], 30);
+
+  ASSERT_EQ(Compile(dumped, dir.Path("b.show")).status, 0);
+  EXPECT_EQ(tooltest::ReadFile(dir.Path("b.show")), a);
+}
+
+TEST(Tool, CompileRefusesUnknownKeysNamingThem) {
+  ScratchDir dir;
+  ASSERT_EQ(Compile(ShowWithResources(), dir.Path("base.show")).status, 0);
+  const json base = Dump(dir.Path("base.show"));
+  struct Case {
+    const char* pointer;  // where the key goes
+    const char* key;
+  } cases[] = {{"", "extraTopKey"}, {"/root", "fadeInn"}, {"/resources", "embeddedFile"},
+               {"/resources/embeddedFiles/0/links/0", "crc"}};
+  for (const Case& c : cases) {
+    json show = base;
+    show[json::json_pointer(c.pointer)][c.key] = 1;
+    const std::string out = dir.Path(std::string(c.key) + ".show");
+    const Result r = Compile(show, out);
+    EXPECT_EQ(r.status, 1) << c.key;
+    EXPECT_TRUE(Contains(r.err, std::string("unknown key \"") + c.key + "\"")) << r.err;
+    EXPECT_TRUE(Contains(r.err, std::string(c.pointer))) << r.err;
+    EXPECT_FALSE(tooltest::Exists(out)) << c.key;
+  }
+}
+
+TEST(Tool, MissingFieldsTakeTheDefaults) {
+  ScratchDir dir;
+  ASSERT_EQ(Compile(MinimalShow(), dir.Path("d.show")).status, 0);
+  const json defaults = Dump(dir.Path("d.show"));
+  const json::json_pointer field = FirstNumericField(defaults);
+  ASSERT_FALSE(field.empty()) << "the default show has no numeric field";
+
+  json changed = defaults;
+  if (defaults[field].is_number_integer()) {
+    changed[field] = defaults[field].get<int64_t>() + 3;
+  } else {
+    changed[field] = defaults[field].get<double>() + 3;
+  }
+  const Result c = Compile(changed, dir.Path("c.show"));
+  ASSERT_EQ(c.status, 0) << c.err;
+  EXPECT_EQ(Dump(dir.Path("c.show"))[field], changed[field]);
+
+  // Dropping the key brings back the default; dropping the table gives an empty one.
+  json dropped = changed;
+  dropped[field.parent_pointer()].erase(field.back());
+  dropped.erase("resources");
+  const Result r = Compile(dropped, dir.Path("e.show"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(tooltest::ReadFile(dir.Path("e.show")), tooltest::ReadFile(dir.Path("d.show")));
+}
+
+TEST(Tool, BadArgumentsExitOneWithAMessage) {
+  ScratchDir dir;
+  ASSERT_EQ(Compile(MinimalShow(), dir.Path("s.show")).status, 0);
+  const std::string show = dir.Path("s.show");
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"frobnicate"},
+      {"dump"},
+      {"dump", show, show},
+      {"dump", "--pretty", show},
+      {"compile", show + ".json"},
+      {"compile", show + ".json", "-o"},
+      {"compile", show + ".json", "-o", "a", "-o", "b"},
+      {"bundle", show},
+      {"bundle", show, "-o", dir.Path("x"), "--saver"},
+      {"info"},
+      {"render", show},
+  };
+  for (const auto& args : cases) {
+    const Result r = RunTool(args);
+    EXPECT_EQ(r.status, 1) << (args.empty() ? "(none)" : args[0]);
+    EXPECT_TRUE(Contains(r.err, "glimwright-tool")) << r.err;
+  }
+  EXPECT_TRUE(Contains(RunTool({"render", show}).err, "not available yet"));
+  EXPECT_FALSE(tooltest::Exists(dir.Path("x")));
+
+  for (const char* command : {"dump", "compile", "bundle", "info", "render"}) {
+    const Result r = RunTool({command, "--help"});
+    EXPECT_EQ(r.status, 0) << command;
+    EXPECT_TRUE(Contains(r.out, std::string("usage: glimwright-tool ") + command)) << r.out;
+  }
+}
+
+TEST(Tool, BadShowsExitOneNamingTheByteOffset) {
+  ScratchDir dir;
+  ASSERT_EQ(Compile(ShowWithResources(), dir.Path("s.show")).status, 0);
+  const Bytes full = tooltest::ReadFile(dir.Path("s.show"));
+  for (size_t size : {size_t{3}, size_t{20}, full.size() / 2, full.size() - 1}) {
+    const std::string cut = dir.Path("cut" + std::to_string(size));
+    tooltest::WriteFile(cut, Bytes(full.begin(), full.begin() + static_cast<long>(size)));
+    for (const char* command : {"dump", "info"}) {
+      const Result r = RunTool({command, cut});
+      EXPECT_EQ(r.status, 1) << command << " " << size;
+      EXPECT_TRUE(Contains(r.err, "byte offset")) << r.err;
+      EXPECT_TRUE(r.out.empty()) << command << " " << size;
+    }
+  }
+  tooltest::WriteFile(dir.Path("empty"), {});
+  for (const std::string& bad : {dir.Path("empty"), dir.Path("missing"), dir.Path("")}) {
+    const Result r = RunTool({"dump", bad});
+    EXPECT_EQ(r.status, 1) << bad;
+    EXPECT_FALSE(r.err.empty());
+  }
+  // Malformed JSON names where it broke.
+  tooltest::WriteText(dir.Path("bad.json"), "{\"root\": {\"class\": ");
+  const Result r = RunTool({"compile", dir.Path("bad.json"), "-o", dir.Path("bad.show")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err, "JSON")) << r.err;
+  EXPECT_FALSE(tooltest::Exists(dir.Path("bad.show")));
+}
+
+Bytes AppendedShow(const std::string& path) {
+  Bytes show;
+  gw::Error error;
+  EXPECT_EQ(gw::res::ReadAppendedShow(path, &show, &error), gw::res::BundleStatus::kFound) << error.message;
+  return show;
+}
+
+TEST(Tool, BundleAppendsTheShowToTheSaverAndReplacesAnEarlierOne) {
+  ScratchDir dir;
+  ASSERT_EQ(Compile(ShowWithResources(), dir.Path("one.show")).status, 0);
+  ASSERT_EQ(Compile(MinimalShow(), dir.Path("two.show")).status, 0);
+  const Bytes one = tooltest::ReadFile(dir.Path("one.show"));
+  const Bytes two = tooltest::ReadFile(dir.Path("two.show"));
+  const Bytes saver = tooltest::ReadFile(GW_SAVER_FILE);
+  ASSERT_GT(saver.size(), 4u);
+
+  // By default the tool takes the saver of its own build tree.
+  Result r = RunTool({"bundle", dir.Path("one.show"), "-o", dir.Path("one.exe")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(AppendedShow(dir.Path("one.exe")), one);
+  const Bytes exe = tooltest::ReadFile(dir.Path("one.exe"));
+  EXPECT_EQ(exe.size(), saver.size() + one.size() + gw::res::kBundleTrailerSize);
+  EXPECT_TRUE(std::equal(saver.begin(), saver.end(), exe.begin()));
+  struct stat st {};
+  ASSERT_EQ(stat(dir.Path("one.exe").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0755u);
+
+  // Bundling onto a bundled saver replaces its show instead of stacking a second one.
+  r = RunTool({"bundle", dir.Path("two.show"), "--saver", dir.Path("one.exe"), "-o", dir.Path("two.exe")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(AppendedShow(dir.Path("two.exe")), two);
+  EXPECT_EQ(tooltest::ReadFile(dir.Path("two.exe")).size(), saver.size() + two.size() + gw::res::kBundleTrailerSize);
+
+  // A show that does not load, or a saver that is no executable, is refused and nothing is
+  // written.
+  tooltest::WriteFile(dir.Path("cut.show"), Bytes(one.begin(), one.end() - 1));
+  tooltest::WriteText(dir.Path("saver.txt"), "not a program");
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"bundle", dir.Path("cut.show"), "-o", dir.Path("bad.exe")},
+           {"bundle", dir.Path("one.show"), "--saver", dir.Path("saver.txt"), "-o", dir.Path("bad.exe")},
+           {"bundle", dir.Path("one.show"), "--saver", dir.Path("none"), "-o", dir.Path("bad.exe")}}) {
+    r = RunTool(args);
+    EXPECT_EQ(r.status, 1) << args[1];
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_FALSE(tooltest::Exists(dir.Path("bad.exe")));
+  }
+}
+
+TEST(Tool, InfoPrintsTheCounts) {
+  ScratchDir dir;
+  ASSERT_EQ(Compile(ShowWithResources(), dir.Path("s.show")).status, 0);
+  const Result r = RunTool({"info", dir.Path("s.show")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "embedded files: 1 keys, 2 links")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "frame-time lists: 1")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "embedded effects: 1 keys, 1 links")) << r.out;
+  // Two PNG frames of 20 and 30 bytes.
+  const size_t png = r.out.find("PNG pictures");
+  ASSERT_NE(png, std::string::npos) << r.out;
+  const std::string line = r.out.substr(png, r.out.find('\n', png) - png);
+  EXPECT_TRUE(Contains(line, " 2 ") && Contains(line, " 50 bytes")) << line;
+  EXPECT_TRUE(Contains(r.out, "DS_DocResManager")) << r.out;
+}
+
+}  // namespace

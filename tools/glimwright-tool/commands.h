@@ -1,0 +1,15 @@
+#pragma once
+// The subcommands. Each returns true on success; on failure `error` holds the message for
+// stderr. Output meant for the user goes to stdout.
+#include <string>
+
+#include "command_line.h"
+
+namespace gw::tool {
+
+bool RunDump(const Arguments& args, std::string* error);
+bool RunCompile(const Arguments& args, std::string* error);
+bool RunBundle(const Arguments& args, std::string* error);
+bool RunInfo(const Arguments& args, std::string* error);
+
+}  // namespace gw::tool

@@ -1,0 +1,131 @@
+// glimwright-tool: dump, compile, bundle and inspect shows. Exit status 0 on success, 1 on
+// a bad show, bad arguments or a failed write; messages go to stderr.
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "doc/register_classes.h"
+
+namespace {
+
+using gw::tool::Arguments;
+
+struct Command {
+  const char* name;
+  const char* summary;
+  const char* help;  // usage and options
+  size_t positional;
+  std::set<std::string> valued;
+  std::map<std::string, std::string> aliases;
+  std::set<std::string> required;
+  bool (*run)(const Arguments&, std::string*);
+};
+
+bool RunRender(const Arguments&, std::string* error) {
+  *error = "render is not available yet: drawing frames needs the slideshow's playback";
+  return false;
+}
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      {"dump", "print a show as JSON",
+       "usage: glimwright-tool dump SHOW\n"
+       "Prints SHOW as JSON on the standard output: {\"root\": ..., \"resources\": ...}. Every\n"
+       "object has \"class\" and \"version\" keys and one key per field; byte blocks are base64\n"
+       "with their \"size\".\n",
+       1, {}, {}, {}, gw::tool::RunDump},
+      {"compile", "write a show from its JSON form",
+       "usage: glimwright-tool compile SHOW.json -o SHOW\n"
+       "Writes the show described by SHOW.json (the form `dump` prints) at the newest versions.\n"
+       "Missing keys take the class's defaults; an unknown key is an error naming it.\n"
+       "  -o, --output SHOW   the show file to write (replaced only when the run succeeds)\n",
+       1, {"-o"}, {{"--output", "-o"}}, {"-o"}, gw::tool::RunCompile},
+      {"bundle", "make a saver executable that plays a show",
+       "usage: glimwright-tool bundle SHOW -o EXE [--saver PATH]\n"
+       "Writes a copy of the saver executable with SHOW appended (mode 0755); the copy plays\n"
+       "SHOW in place of its built-in show. A show that does not load is refused.\n"
+       "  -o, --output EXE    the executable to write\n"
+       "  --saver PATH        the saver to copy; by default the saver of the tool's build tree\n"
+       "                      (src/app/glimwright), else \"glimwright\" beside the tool, else\n"
+       "                      the installed saver " GW_INSTALLED_SAVER_PATH "\n",
+       1, {"-o", "--saver"}, {{"--output", "-o"}}, {"-o"}, gw::tool::RunBundle},
+      {"info", "summarise a show",
+       "usage: glimwright-tool info SHOW\n"
+       "Prints the slides with their timing fields, the objects by class and the resources by\n"
+       "kind and size.\n",
+       1, {}, {}, {}, gw::tool::RunInfo},
+      {"render", "draw frames of a show (not available yet)",
+       "usage: glimwright-tool render ...\n"
+       "Not available yet: drawing frames needs the slideshow's playback.\n",
+       0, {}, {}, {}, RunRender},
+  };
+  return commands;
+}
+
+void PrintUsage(FILE* out) {
+  std::fprintf(out, "usage: glimwright-tool COMMAND [ARGS]   (glimwright-tool COMMAND --help for more)\n\ncommands:\n");
+  for (const Command& c : Commands()) std::fprintf(out, "  %-8s %s\n", c.name, c.summary);
+}
+
+int Fail(const std::string& command, const std::string& message) {
+  std::fprintf(stderr, "glimwright-tool%s%s: %s\n", command.empty() ? "" : " ", command.c_str(), message.c_str());
+  return 1;
+}
+
+int Run(const std::vector<std::string>& argv) {
+  if (argv.empty()) {
+    PrintUsage(stderr);
+    return 1;
+  }
+  if (argv[0] == "-h" || argv[0] == "--help" || argv[0] == "help") {
+    PrintUsage(stdout);
+    return 0;
+  }
+  const Command* command = nullptr;
+  for (const Command& c : Commands()) {
+    if (argv[0] == c.name) command = &c;
+  }
+  if (command == nullptr) {
+    PrintUsage(stderr);
+    return Fail("", "unknown command \"" + argv[0] + "\"");
+  }
+  Arguments args;
+  std::string error;
+  const std::vector<std::string> rest(argv.begin() + 1, argv.end());
+  const bool anyArgs = std::string(command->name) == "render";  // everything is refused there
+  if (!anyArgs && !gw::tool::ParseArguments(rest, command->valued, command->aliases, &args, &error)) {
+    return Fail(command->name, error + "\n" + command->help);
+  }
+  if (anyArgs) {
+    for (const std::string& a : rest) args.help = args.help || a == "-h" || a == "--help";
+  }
+  if (args.help) {
+    std::fputs(command->help, stdout);
+    return 0;
+  }
+  if (!anyArgs && args.positional.size() != command->positional) {
+    return Fail(command->name, "expected " + std::to_string(command->positional) + " file argument(s), got " +
+                                   std::to_string(args.positional.size()) + "\n" + command->help);
+  }
+  for (const std::string& option : command->required) {
+    if (args.options.count(option) == 0) return Fail(command->name, "option " + option + " is required\n" + command->help);
+  }
+  if (!command->run(args, &error)) return Fail(command->name, error);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gw::RegisterAllClasses();
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    // Loaders report bad input as results; anything thrown here is a failure all the same.
+    return Fail(argc > 1 ? argv[1] : "", e.what());
+  }
+}

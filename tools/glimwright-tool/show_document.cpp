@@ -1,0 +1,54 @@
+#include "show_document.h"
+
+#include "doc/json_archive.h"
+#include "doc/object_io.h"
+#include "doc/read_project.h"
+#include "files.h"
+#include "show_root.h"
+
+namespace gw::tool {
+
+Show::Show() : root(MakeRoot()), resources(std::make_unique<DS_DocResManager>()) {}
+Show::~Show() = default;
+
+bool ReadShow(std::span<const uint8_t> bytes, Show* show, std::string* error) {
+  const Error result = ReadProject(bytes.data(), bytes.size(), *show->root, *show->resources);
+  if (result.code == kS_OK) return true;
+  *error = result.message;
+  return false;
+}
+
+std::vector<uint8_t> WriteShow(Show& show) { return WriteProject(*show.root, *show.resources); }
+
+std::string ShowToJson(Show& show) {
+  JsonWriterArchive ar;
+  ar.BeginRecord(nullptr);
+  FixedObject(ar, "root", *show.root);
+  FixedObject(ar, "resources", *show.resources);
+  ar.EndRecord();
+  return ar.Text(2);
+}
+
+bool ShowFromJson(std::string_view text, Show* show, std::string* error) {
+  try {
+    JsonReaderArchive ar(text);
+    ar.BeginRecord(nullptr);
+    FixedObject(ar, "root", *show->root);
+    FixedObject(ar, "resources", *show->resources);
+    ar.EndRecord();
+  } catch (const HResultException& e) {
+    *error = e.error().message;
+    return false;
+  }
+  return true;
+}
+
+bool LoadShowFile(const std::string& path, Show* show, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadInputFile(path, kMaxShowBytes, &bytes, error)) return false;
+  if (ReadShow(bytes, show, error)) return true;
+  *error = "\"" + path + "\" is not a readable show: " + *error;
+  return false;
+}
+
+}  // namespace gw::tool
