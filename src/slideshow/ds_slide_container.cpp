@@ -37,8 +37,8 @@ class ObjectDrawable final : public gw::SceneDrawable {
   DS_ABObj* object_;  // owned by the slide's object list
 };
 
-// A list of tagged descriptions. Reading drops "no object" entries (an empty class name);
-// unknown names are the archive's to report.
+// A list of tagged descriptions. Reading drops "no object" entries (an empty class name)
+// and refuses an unknown class at once, before the bytes behind it are misread.
 void DescriptionList(gw::Archive& ar, const char* field,
                      std::vector<std::unique_ptr<DS_ABObj_Constructor>>& list) {
   uint32_t count = static_cast<uint32_t>(list.size());
@@ -47,6 +47,9 @@ void DescriptionList(gw::Archive& ar, const char* field,
       list.clear();
       for (uint32_t i = 0; i < count; ++i) {
         std::unique_ptr<DS_ABObj_Constructor> description(gw::ReadObject(ar));
+        if (description == nullptr && gw::StreamMetUnknownClass(ar)) {
+          gw::FailShowRead(ar, "DS_SlideContainer", "an object of an unknown class");
+        }
         if (description != nullptr) list.push_back(std::move(description));
       }
     } else {
@@ -97,7 +100,9 @@ void DS_SlideContainer::Serialize(gw::Archive& ar, uint32_t version) {
 
   if (ar.IsReading()) {
     background.reset(gw::ReadBackground(ar, "background"));
-    if (background == nullptr) FailRead(ar, "a slide without a background");
+    if (background == nullptr) {
+      FailRead(ar, gw::StreamMetUnknownClass(ar) ? "a background of an unknown class" : "a slide without a background");
+    }
   } else {
     gw::WriteObject(ar, "background", background.get());
   }

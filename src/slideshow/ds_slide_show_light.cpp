@@ -39,13 +39,7 @@ void DS_SlideShow_Light::Serialize(gw::Archive& ar, uint32_t /*version: one layo
         std::shared_ptr<DS_SlideContainer> slide(gw::ReadSlide(ar));
         // Neither an unknown class nor "no slide" can be played: refuse the show here,
         // before anything behind it is misread.
-        if (slide == nullptr) {
-          auto* stream = dynamic_cast<gw::StreamReaderArchive*>(&ar);
-          if (stream != nullptr && stream->UnknownClassCount() != 0) {
-            FailRead(ar, "a slide of the unknown class \"" + gw::ToUtf8(stream->FirstUnknownClass()) + "\"");
-          }
-          FailRead(ar, "an empty slide");
-        }
+        if (slide == nullptr) FailRead(ar, gw::StreamMetUnknownClass(ar) ? "a slide of an unknown class" : "an empty slide");
         slides.push_back(std::move(slide));
       }
     } else {

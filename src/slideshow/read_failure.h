@@ -7,6 +7,11 @@
 namespace gw {
 class Archive;
 
+// True when the object stream has met a class name no registry knows: everything behind
+// it would be misread, so readers stop there.
+bool StreamMetUnknownClass(Archive& ar);
+
+// Throws the media error; names the first unknown class the stream met, if any.
 [[noreturn]] void FailShowRead(Archive& ar, const char* className, const std::string& problem);
 
 }  // namespace gw
