@@ -19,10 +19,15 @@ using tooltest::ScratchDir;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// The smallest show the root accepts, in JSON form.
+json Slide(const std::string& name, double fadeIn) {
+  return {{"class", "DS_SlideContainer"}, {"version", 5}, {"name", name}, {"fadeIn", fadeIn},
+          {"background", {{"class", "DS_2D_Light"}, {"version", 3}}}};
+}
+
+// The smallest show the root accepts (one slide with its background), in JSON form.
 json MinimalShow() {
-  return json::parse(R"({"root": {"class": "DS_2D_Light", "version": 3},
-                         "resources": {"class": "DS_DocResManager", "version": 3}})");
+  return {{"root", {{"class", "DS_SlideShow_Light"}, {"version", 1}, {"slides", {Slide("first", 1.0)}}}},
+          {"resources", {{"class", "DS_DocResManager"}, {"version", 3}}}};
 }
 
 json Link(const std::string& path, const Bytes& payload) {
@@ -36,9 +41,10 @@ Bytes PngLike(size_t size) {
   return b;
 }
 
-// A show with an embedded two-frame picture, its frame times and an effect.
+// A show of two slides with an embedded two-frame picture, its frame times and an effect.
 json ShowWithResources() {
   json show = MinimalShow();
+  show["root"]["slides"].push_back(Slide("second", 2.5));
   json& table = show["resources"];
   table["embeddedFiles"] = json::array(
       {{{"name", "C:\\pics\\sea.png"}, {"number", 77}, {"links", {Link("BUFFER", PngLike(20)), Link("BUFFER", PngLike(30))}}}});
@@ -258,7 +264,13 @@ TEST(Tool, InfoPrintsTheCounts) {
   ASSERT_NE(png, std::string::npos) << r.out;
   const std::string line = r.out.substr(png, r.out.find('\n', png) - png);
   EXPECT_TRUE(Contains(line, " 2 ") && Contains(line, " 50 bytes")) << line;
-  EXPECT_TRUE(Contains(r.out, "DS_DocResManager")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "slides: 2\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "slide 2 \"second\"")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "fadeIn=2.5") && Contains(r.out, "length=13.5s")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "DS_2D_Light") && Contains(r.out, "DS_DocResManager")) << r.out;
+  const size_t slides = r.out.find("DS_SlideContainer ");
+  ASSERT_NE(slides, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(slides, r.out.find('\n', slides) - slides).back(), '2') << r.out;
 }
 
 }  // namespace

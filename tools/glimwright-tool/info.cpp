@@ -14,7 +14,7 @@
 namespace gw::tool {
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;  // fields in the order the classes list them
 
 bool IsObject(const json& j) { return j.is_object() && j.contains("class") && j["class"].is_string(); }
 
@@ -103,6 +103,16 @@ bool RunInfo(const Arguments& args, std::string* error) {
     for (const auto& item : s.items()) {
       if (item.key() == "version" || !(item.value().is_number() || item.value().is_boolean())) continue;
       line += " " + item.key() + "=" + Scalar(item.value());
+    }
+    // One pass through the slide: fade-in, display and fade-out, unless held.
+    if (s.contains("fadeIn") && s.contains("displayTime") && s.contains("fadeOut") && s["fadeIn"].is_number() &&
+        s["displayTime"].is_number() && s["fadeOut"].is_number()) {
+      if (s.value("hold", 0) == 1) {
+        line += " (held)";
+      } else {
+        const double length = s["fadeIn"].get<double>() + s["displayTime"].get<double>() + s["fadeOut"].get<double>();
+        line += " length=" + json(length).dump() + "s";
+      }
     }
     std::string name;
     if (s.contains("name") && s["name"].is_string()) name = " \"" + s["name"].get<std::string>() + "\"";
