@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "doc/base64.h"
@@ -113,6 +115,16 @@ TEST(Tool, CompileRefusesUnknownKeysNamingThem) {
     EXPECT_TRUE(Contains(r.err, std::string("unknown key \"") + c.key + "\"")) << r.err;
     EXPECT_TRUE(Contains(r.err, std::string(c.pointer))) << r.err;
     EXPECT_FALSE(tooltest::Exists(out)) << c.key;
+  }
+  // A failed run leaves an existing target as it was, and no temporary file beside it.
+  json bad = base;
+  bad["root"]["nope"] = 1;
+  tooltest::WriteText(dir.Path("keep.show"), "old");
+  EXPECT_EQ(Compile(bad, dir.Path("keep.show")).status, 1);
+  EXPECT_EQ(tooltest::ReadFile(dir.Path("keep.show")), (Bytes{'o', 'l', 'd'}));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path(""))) {
+    const std::string ext = entry.path().extension().string();
+    EXPECT_TRUE(ext == ".show" || ext == ".json") << entry.path();
   }
 }
 
