@@ -40,7 +40,9 @@ class CountingObject final : public DS_ABObj {
     ++restarts;
     DS_ABObj::Restart();
   }
-  int renders = 0, updates = 0, restarts = 0;
+  void PrepareDeviceObjects() override { ++prepares; }
+  void ReleaseDeviceObjects() override { ++releases; }
+  int renders = 0, updates = 0, restarts = 0, prepares = 0, releases = 0;
 };
 
 inline std::shared_ptr<DS_ABObj> CountingDescription::CreateRuntimeObject() const {

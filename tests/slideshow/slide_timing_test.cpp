@@ -181,5 +181,32 @@ TEST_F(SlideTimingTest, RenderDrawsTheSlideThenTheOverlayLast) {
   EXPECT_EQ(overlay.Vertex<gfx::VertexRhwC>(2).x, float(kW));
 }
 
+TEST_F(SlideTimingTest, DeviceLossReleasesEverySlideAndResetPreparesTheCurrentOne) {
+  show.slides = {Slide(1, 1, 1), Slide(1, 1, 1)};
+  Ready();
+  show.Update(0.0f);
+  DS_SlideContainer& a = *show.slides[0];
+  DS_SlideContainer& b = *show.slides[1];
+  EXPECT_NE(a.background->SceneTarget(0), nullptr);
+  EXPECT_EQ(Object(a).prepares, 1) << "at creation";
+
+  show.OnDeviceLost();
+  EXPECT_EQ(a.background->SceneTarget(0), nullptr);
+  EXPECT_EQ(Object(a).releases, 1);
+  EXPECT_EQ(Object(b).releases, 1);
+  show.OnDeviceReset();
+  EXPECT_NE(a.background->SceneTarget(0), nullptr) << "the current slide draws again";
+  EXPECT_EQ(b.background->SceneTarget(0), nullptr) << "the other one prepares when it starts";
+  EXPECT_EQ(Object(a).prepares, 2);
+  EXPECT_EQ(Object(b).prepares, 2);
+
+  device.ClearCalls();
+  show.Render(false);
+  EXPECT_FALSE(device.Draws().empty());
+  show.Update(3.5f);
+  EXPECT_EQ(show.CurrentSlideIndex(), 1u);
+  EXPECT_NE(b.background->SceneTarget(0), nullptr);
+}
+
 }  // namespace
 }  // namespace gw::test
