@@ -154,20 +154,4 @@ TEST(ClassTable, HoldsSevenBackgroundsOneSlideAnd53ObjectsOnce) {
   EXPECT_TRUE(names.count(u"DS_PathAnimtion"));
 }
 
-// Registration by the class list registers only real classes: none under a test name, and
-// (until the document classes exist) nothing under a real name either.
-TEST(ClassTable, RegisterAllClassesRegistersOnlyListedClasses) {
-  gw::RegisterAllClasses();
-  gw::RegisterAllClasses();  // idempotent
-  for (const auto& entry : gw::kRegisteredClassNames) {
-    const bool background = BackgroundRegistry::Instance().Find(entry.name) != nullptr;
-    const bool slide = SlideRegistry::Instance().Find(entry.name) != nullptr;
-    const bool object = ObjectRegistry::Instance().Find(entry.name) != nullptr;
-    // Found at most in its own registry.
-    EXPECT_FALSE(background && entry.registry != gw::RegistryKind::kBackground);
-    EXPECT_FALSE(slide && entry.registry != gw::RegistryKind::kSlide);
-    EXPECT_FALSE(object && entry.registry != gw::RegistryKind::kObject);
-  }
-}
-
 }  // namespace

@@ -55,7 +55,7 @@ TEST(ForeignWindowTest, DrawsIntoAnExistingX11Window) {
   }
   device.reset();
   SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video stays up until the process ends (see the window device test).
   XDestroyWindow(x, host);
   XCloseDisplay(x);
 }

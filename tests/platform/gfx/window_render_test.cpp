@@ -26,8 +26,9 @@ class WindowDeviceTest : public ::testing::Test {
   }
   void TearDown() override {
     device_.reset();
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The window and SDL's video stay until the process ends, as in the saver: destroying
+    // the last GL window unloads the GL driver, whose own leftovers would then be
+    // unattributable to the leak checker of the sanitizer build.
   }
 
   SDL_Window* window_ = nullptr;
