@@ -155,5 +155,18 @@ void DS_SlideShow_Light::OnDeviceReset() {
   // Objects of every slide made their device resources at creation; the backgrounds of
   // other slides prepare theirs when they start.
   for (auto& slide : slides) slide->PrepareObjectDevices();
-  if (current_ && current_->background) current_->background->PrepareDeviceState();
+  if (current_ == nullptr) return;
+  // The back buffer may come back with another size: the overlay and the current slide
+  // follow it (its alpha stays).
+  if (hasOverlay_) {
+    const gw::OverlayQuad quad = GetScreenQuad();
+    for (int i = 0; i < 4; ++i) {
+      overlay_.vertices[i].x = quad.vertices[i].x;
+      overlay_.vertices[i].y = quad.vertices[i].y;
+    }
+  }
+  if (const gw::gfx::Device* device = gw::CurrentDevice(); device && device->BackBufferWidth() != 0) {
+    current_->SetScreenSize(device->BackBufferWidth(), device->BackBufferHeight());
+  }
+  if (current_->background) current_->background->PrepareDeviceState();
 }

@@ -203,6 +203,14 @@ TEST_F(SlideTimingTest, DeviceLossReleasesEverySlideAndResetPreparesTheCurrentOn
   device.ClearCalls();
   show.Render(false);
   EXPECT_FALSE(device.Draws().empty());
+
+  // A reset with another back-buffer size: the overlay and the slide follow it.
+  show.OnDeviceLost();
+  device.Reset(320, 200);
+  show.OnDeviceReset();
+  EXPECT_EQ(show.Overlay().vertices[2].x, 320.0f);
+  EXPECT_EQ(show.Overlay().vertices[0].y, 200.0f);
+  EXPECT_EQ(a.background->TargetWidth(), 320u);
   show.Update(3.5f);
   EXPECT_EQ(show.CurrentSlideIndex(), 1u);
   EXPECT_NE(b.background->SceneTarget(0), nullptr);
