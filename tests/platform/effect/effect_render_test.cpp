@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,10 @@ class EffectRenderTest : public ::testing::Test {
   Pixels Read(const std::string& name) {
     Pixels p;
     EXPECT_TRUE(device_->ReadPixels(nullptr, &p));
+    // Frames go to the build folder to be looked at, never into the sources.
     const char* dir = std::getenv("GW_BINARY_DIR");
-    WritePng(std::string(dir ? dir : ".") + "/effect_render_" + name + ".png", p, nullptr);
+    const std::string folder = dir ? dir : std::filesystem::temp_directory_path().string();
+    WritePng(folder + "/effect_render_" + name + ".png", p, nullptr);
     return p;
   }
 
