@@ -11,10 +11,9 @@ cmake --build build -j "$(nproc)"
 saver=build/src/app/glimwright
 if [ -x "$saver" ]; then
   if [ "$#" -eq 0 ]; then set -- /t; fi
-  if [ ! -f build/src/app/.plays-shows ]; then
-    echo "run-demo: the saver's shell runs (windows, frame loop, error screen); it does not"
-    echo "          play a show yet. Close the window or press a key to end it."
-  fi
+  # Until the application plays the embedded show, the saver shows its shell only.
+  echo "run-demo: the saver's shell runs (windows, frame loop, error screen); it does not"
+  echo "          play a show yet. Close the window or press a key to end it."
   exec "$saver" "$@"
 fi
 echo "run-demo: the saver is not built yet; what exists so far:"
