@@ -19,16 +19,16 @@ int main(int argc, char** argv) {
          "#include \"resources/embedded_table.h\"\n\nnamespace gw::res {\nnamespace {\n\n";
   std::ostringstream table;
   for (int i = 2; i < argc; ++i) {
-    const std::string spec = argv[i];
-    const size_t a = spec.find(':');
-    const size_t b = a == std::string::npos ? a : spec.find(':', a + 1);
+    const std::string entry = argv[i];
+    const size_t a = entry.find(':');
+    const size_t b = a == std::string::npos ? a : entry.find(':', a + 1);
     if (b == std::string::npos) {
-      std::fprintf(stderr, "gw_embed: bad entry %s\n", spec.c_str());
+      std::fprintf(stderr, "gw_embed: bad entry %s\n", entry.c_str());
       return 2;
     }
-    const std::string type = spec.substr(0, a), id = spec.substr(a + 1, b - a - 1), path = spec.substr(b + 1);
+    const std::string type = entry.substr(0, a), id = entry.substr(a + 1, b - a - 1), path = entry.substr(b + 1);
     if (type != "exe" && type != "pack") {
-      std::fprintf(stderr, "gw_embed: bad type in %s\n", spec.c_str());
+      std::fprintf(stderr, "gw_embed: bad type in %s\n", entry.c_str());
       return 2;
     }
     std::ifstream in(path, std::ios::binary);
