@@ -43,7 +43,9 @@ if [ "$mode" != quick ]; then
   CC=clang CXX=clang++ cmake -S . -B build-sanitize "${generator[@]}" \
     -DCMAKE_BUILD_TYPE=Debug -DGW_SANITIZE=ON -DGW_FUZZ=ON -DGW_BENCH=OFF
   cmake --build build-sanitize -j "$jobs"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  # llvmpipe renders on one thread here: its worker threads racing the leak checker's
+  # stop-the-world at exit can crash the checker itself.
+  LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-sanitize
 fi
