@@ -19,7 +19,7 @@ PACKAGES=(
   # dialogs
   libimgui-dev fonts-dejavu-core
   # X server for integration tests, window tools, browser launch
-  xvfb x11-utils xdotool xdg-utils
+  xvfb xauth x11-utils xdotool xdg-utils libx11-dev
 )
 
 SUDO=""
