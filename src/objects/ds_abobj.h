@@ -27,13 +27,15 @@
 #include <typeinfo>
 #include <vector>
 
+#include "backgrounds/scene_drawable.h"
 #include "objects/ds_abobj_constructor.h"
 #include "objects/object_rect.h"
 #include "params/param_types.h"
 
 class DS_ABRender;
 
-class DS_ABObj {
+// It is what the renderer draws, so it is a gw::SceneDrawable itself.
+class DS_ABObj : public gw::SceneDrawable {
  public:
   static constexpr int32_t kKindSound = 1;
   static constexpr int32_t kKindAreaEffect = 4;
@@ -48,9 +50,9 @@ class DS_ABObj {
   DS_ABObj& operator=(const DS_ABObj&) = delete;
 
   // 1: deletes the description clone.
-  virtual ~DS_ABObj();
+  ~DS_ABObj() override;
   // 2: draws through the slide's renderer; called only while visible.
-  virtual void Render(DS_ABRender& renderContext) = 0;
+  void Render(DS_ABRender& renderContext) override = 0;
   // 3: every kind passes `code` to its description's Signal or ignores both.
   virtual void Signal(int32_t code, int32_t arg) = 0;
   // 4: sprites recompute their pixel bounds from the picture size; others do nothing.
@@ -58,7 +60,7 @@ class DS_ABObj {
   // 5: sound objects use it as their activation switch.
   virtual void SetVisible(bool on) { visible_ = on; }
   // 6: true for kinds that read the scene drawn before them.
-  virtual bool NeedsSceneTexture() const { return false; }
+  bool NeedsSceneTexture() const override { return false; }
   // 7: the description's kind; area effects answer 4, sound objects 1.
   virtual int32_t GetKind() const { return description_->GetKind(); }
   // 8: a window point; sprite and 3D arrays test it against their objects.
@@ -87,9 +89,9 @@ class DS_ABObj {
   float Intensity() const { return description_->Timeline().Intensity(); }
 
   // ---- what the renderer reads ----
-  bool IsVisible() const { return visible_; }
+  bool IsVisible() const override { return visible_; }
   // The description's depth in percent; a depth of 0 (meaningless) reads as 100.
-  unsigned Depth() const {
+  unsigned Depth() const override {
     const unsigned d = description_->depth.Value();
     return d == 0 ? DS_ABObj_Constructor::kDefaultDepth : d;
   }

@@ -24,19 +24,6 @@ namespace {
 // The fewest stream bytes a tagged object can take: an empty name (4) and a version (4).
 constexpr size_t kMinObjectBytes = 8;
 
-// A run-time object as the renderer sees it.
-class ObjectDrawable final : public gw::SceneDrawable {
- public:
-  explicit ObjectDrawable(DS_ABObj* object) : object_(object) {}
-  bool NeedsSceneTexture() const override { return object_->NeedsSceneTexture(); }
-  bool IsVisible() const override { return object_->IsVisible(); }
-  unsigned Depth() const override { return object_->Depth(); }
-  void Render(DS_ABRender& render) override { object_->Render(render); }
-
- private:
-  DS_ABObj* object_;  // owned by the slide's object list
-};
-
 // A list of tagged descriptions. Reading drops "no object" entries (an empty class name)
 // and refuses an unknown class at once, before the bytes behind it are misread.
 void DescriptionList(gw::Archive& ar, const char* field,
@@ -65,12 +52,7 @@ void DescriptionList(gw::Archive& ar, const char* field,
 
 }  // namespace
 
-struct DS_SlideContainer::Drawables {
-  std::vector<ObjectDrawable> adapters;
-  std::vector<gw::SceneDrawable*> list;
-};
-
-DS_SlideContainer::DS_SlideContainer() : drawables_(std::make_unique<Drawables>()) {}
+DS_SlideContainer::DS_SlideContainer() = default;
 DS_SlideContainer::~DS_SlideContainer() = default;
 
 void DS_SlideContainer::Serialize(gw::Archive& ar, uint32_t version) {
@@ -128,10 +110,8 @@ void DS_SlideContainer::CreateObjects() {
   for (auto& d : soundDescriptions) {
     if (auto sound = d->CreateRuntimeObject()) sounds.push_back(std::move(sound));
   }
-  drawables_->adapters.clear();
-  drawables_->adapters.reserve(objects.size());
-  drawables_->list.clear();
-  for (auto& o : objects) drawables_->list.push_back(&drawables_->adapters.emplace_back(o.get()));
+  drawList_.assign(objects.size(), nullptr);
+  for (size_t i = 0; i < objects.size(); ++i) drawList_[i] = objects[i].get();
   if (background) background->CreateDeviceObjects();
 }
 
@@ -163,5 +143,5 @@ void DS_SlideContainer::RenderSlide(bool keepTarget) {
   const int readers = gw::CountSceneTextureReaders(objects) + (background->NeedsSceneTexture() ? 1 : 0);
   if (readers > 0) background->BeginSceneTexture();
   background->DrawBackground(keepTarget);
-  background->DrawObjects(drawables_->list, readers);
+  background->DrawObjects(drawList_, readers);
 }

@@ -27,6 +27,9 @@
 class DS_2D_Light;
 class DS_ABObj;
 class DS_ABObj_Constructor;
+namespace gw {
+class SceneDrawable;
+}  // namespace gw
 
 class DS_SlideContainer : public DS_IOF_Item {
  public:
@@ -82,6 +85,6 @@ class DS_SlideContainer : public DS_IOF_Item {
   std::vector<std::shared_ptr<DS_ABObj>> sounds;
 
  private:
-  struct Drawables;  // the objects as the renderer sees them
-  std::unique_ptr<Drawables> drawables_;
+  // The run-time objects in list order, as the renderer takes them.
+  std::vector<gw::SceneDrawable*> drawList_;
 };
