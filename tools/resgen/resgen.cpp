@@ -8,6 +8,7 @@
 //   pack_7.png     256 × 256   flame picture: a tongue of fire with alpha
 //   pack_8.png     256 × 256   tileable fractal noise (grey)
 //   pack_62.png    256 × 256   tileable bump map: independent noise in red and green
+//   pack_93.png    256 × 256   fire pattern: tongues of flame, tileable across (grey)
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -225,6 +226,25 @@ Canvas BumpMap() {
   return c;
 }
 
+// Tongues of flame side by side, repeating across: bright at the bottom edge (v = 1),
+// each tongue reaching up to its own height, nothing at the top edge.
+Canvas FirePattern() {
+  const uint32_t n = 256;
+  Canvas c(n, n);
+  for (uint32_t y = 0; y < n; ++y)
+    for (uint32_t x = 0; x < n; ++x) {
+      const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
+      const float reach = 0.35f + 0.6f * Fbm(u * 6.0f, 0.5f, 93, 3, 6);  // tongue height
+      const float lean = (Fbm(u * 4.0f, v * 4.0f, 94, 3, 4) - 0.5f) * 0.15f;
+      const float tongue = 0.5f + 0.5f * std::cos((u + lean) * 6.2831853f * 5.0f);
+      const float up = 1.0f - v;  // 0 at the base
+      const float body = Clamp01(1.0f - up / reach) * (0.55f + 0.45f * tongue);
+      const float g = Smooth(0.0f, 0.9f, body) * Smooth(0.0f, 0.06f, 1.0f - up);
+      c.Put(x, y, Rgb{g, g, g});
+    }
+  return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -236,6 +256,7 @@ int main(int argc, char** argv) {
   bool ok = Save(SoftSky(), dir + "exe_2.png") && Save(Splash(), dir + "exe_5.png") &&
             Save(Landscape(), dir + "pack_5.png") && Save(Border(), dir + "pack_6.png") &&
             Save(Flame(), dir + "pack_7.png") && Save(GreyNoise(), dir + "pack_8.png") &&
-            Save(BumpMap(), dir + "pack_62.png");
+            Save(BumpMap(), dir + "pack_62.png") &&
+            Save(FirePattern(), dir + "pack_93.png");
   return ok ? 0 : 1;
 }
