@@ -12,4 +12,10 @@ SoundPreferences ReadSoundPreferences(const config::ConfigData& data, std::strin
   return p;
 }
 
+void WriteSoundPreferences(config::ConfigData& data, std::string_view keyPath, const SoundPreferences& preferences) {
+  data.WriteDword(keyPath, kSoundVolumeName, preferences.volume);
+  data.WriteDword(keyPath, kSoundBalanceName, preferences.balance);
+  data.WriteDword(keyPath, kMuteSoundName, preferences.mute);
+}
+
 }  // namespace gw::sound

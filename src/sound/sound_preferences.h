@@ -24,5 +24,7 @@ struct SoundPreferences {
 
 // Reads the three values from the key (a path such as "Software\\…\\Screensaver\\").
 SoundPreferences ReadSoundPreferences(const config::ConfigData& data, std::string_view keyPath);
+// Writes the three values (as DWORDs, under their quoted names) into the key, creating it.
+void WriteSoundPreferences(config::ConfigData& data, std::string_view keyPath, const SoundPreferences& preferences);
 
 }  // namespace gw::sound

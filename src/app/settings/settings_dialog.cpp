@@ -1,0 +1,45 @@
+#include "app/settings/settings_dialog.h"
+
+#include "app/settings/dialog_ids.h"
+#include "app/settings/picture_position.h"
+#include "app/settings/web_page.h"
+
+namespace gw::settings {
+
+SettingsDialog::SettingsDialog(SettingsActions& actions, PicturePositionPreference& position,
+                               const Preferences& preferences)
+    : actions_(actions), position_(position), preferences_(preferences) {
+  actions_.WriteScreenSettings();
+  selected_ = static_cast<int>(position_.Get(preferences_));
+}
+
+void SettingsDialog::SelectPosition(int item) {
+  if (item >= 0 && item < static_cast<int>(kPositionItems.size())) selected_ = item;
+}
+
+bool SettingsDialog::Website() { return actions_.OpenWebPage(std::string(kWebsiteUrl)); }
+
+int SettingsDialog::Ok() {
+  position_.Set(preferences_, static_cast<uint32_t>(selected_));
+  actions_.WriteScreenSettings();
+  return kIdOk;
+}
+
+int SettingsDialog::Cancel() {
+  actions_.ReadScreenSettings();
+  return kIdCancel;
+}
+
+int SettingsDialog::Command(int id) {
+  switch (id) {
+    case kIdOk: return Ok();
+    case kIdCancel: return Cancel();
+    case kIdDisplaySettings: DisplaySettings(); break;
+    case kIdSoundSettings: SoundSettings(); break;
+    case kIdWebsite: Website(); break;
+    default: break;
+  }
+  return 0;
+}
+
+}  // namespace gw::settings
