@@ -9,12 +9,14 @@
 //   pack_8.png     256 × 256   tileable fractal noise (grey)
 //   pack_62.png    256 × 256   tileable bump map: independent noise in red and green
 //   pack_93.png    256 × 256   fire pattern: tongues of flame, tileable across (grey)
+//   pack_89.png    256 × 256   water bump map: slopes of a tileable rippled surface
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/image/encode.h"
 #include "platform/image/image.h"
@@ -245,6 +247,30 @@ Canvas FirePattern() {
   return c;
 }
 
+// The slopes of a tileable water surface (soft swells and finer ripples) as a normal map:
+// red and green hold the x and y slope centred on 0.5, blue the upward part.
+Canvas WaterBumpMap() {
+  const int n = 256;
+  std::vector<float> height(size_t{n} * n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float u = static_cast<float>(x) / n, v = static_cast<float>(y) / n;
+      const float swell = Fbm(u * 4.0f, v * 4.0f, 89, 4, 4);
+      const float ripple = Fbm(u * 16.0f, v * 16.0f, 90, 2, 16);
+      height[size_t(y) * n + x] = swell + 0.35f * ripple;
+    }
+  auto at = [&](int x, int y) { return height[size_t((y + n) % n) * n + size_t((x + n) % n)]; };
+  Canvas c(n, n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = (at(x + 1, y) - at(x - 1, y)) * 24.0f, dy = (at(x, y + 1) - at(x, y - 1)) * 24.0f;
+      const float len = std::sqrt(dx * dx + dy * dy + 1.0f);
+      c.Put(static_cast<uint32_t>(x), static_cast<uint32_t>(y),
+            Rgb{0.5f - 0.5f * dx / len, 0.5f - 0.5f * dy / len, 1.0f / len});
+    }
+  return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -257,6 +283,6 @@ int main(int argc, char** argv) {
             Save(Landscape(), dir + "pack_5.png") && Save(Border(), dir + "pack_6.png") &&
             Save(Flame(), dir + "pack_7.png") && Save(GreyNoise(), dir + "pack_8.png") &&
             Save(BumpMap(), dir + "pack_62.png") &&
-            Save(FirePattern(), dir + "pack_93.png");
+            Save(FirePattern(), dir + "pack_93.png") && Save(WaterBumpMap(), dir + "pack_89.png");
   return ok ? 0 : 1;
 }
