@@ -1,7 +1,7 @@
 // Expansion about a centre: inside the painted mask the picture swells outwards from
 // `center` (amplitude.x) or draws in towards it (amplitude.y), like breathing.
-// Coordinates are picture texture coordinates (0 ... 1 across the picture); the mask (red
-// channel) weights the result, so unpainted pixels keep the source exactly.
+// Coordinates are picture texture coordinates (0 ... 1 across the picture); the mask (grey
+// times coverage) weights the result, so unpainted pixels keep the source exactly.
 //   Main:   over the current target, blended by the mask (reads the picture).
 //   MainFX: the whole picture area from the scene drawn so far, opaque.
 
@@ -21,12 +21,14 @@ technique Main {
     depth_write off;
     cull none;
     fragment %{
+      // Mask weight: painted grey times its coverage.
+      float Painted(vec2 p) { vec4 m = texture(Mask, p); return m.r * m.a; }
       void main() {
         vec2 uv = gw_vTexCoord0;
         // A point shows what lies nearer the centre when swelling, further when shrinking.
         float k = 1.0 - amplitude.x + amplitude.y;
         vec3 moved = texture(Background, center + (uv - center) * k).rgb;
-        gw_FragColor = vec4(moved, texture(Mask, uv).r);
+        gw_FragColor = vec4(moved, Painted(uv));
       }
     %}
   }
@@ -39,12 +41,14 @@ technique MainFX {
     depth_write off;
     cull none;
     fragment %{
+      // Mask weight: painted grey times its coverage.
+      float Painted(vec2 p) { vec4 m = texture(Mask, p); return m.r * m.a; }
       void main() {
         vec2 uv = gw_vTexCoord0;
         float k = 1.0 - amplitude.x + amplitude.y;
         vec3 moved = texture(Background, center + (uv - center) * k).rgb;
         vec3 still = texture(Background, uv).rgb;
-        gw_FragColor = vec4(mix(still, moved, texture(Mask, uv).r), 1.0);
+        gw_FragColor = vec4(mix(still, moved, Painted(uv)), 1.0);
       }
     %}
   }

@@ -3,7 +3,7 @@
 // that maps a point (relative to the centre, in units kept square by the picture's aspect
 // Scale.x ÷ Scale.y) to the point whose colour it shows; a squashed matrix turns along an
 // ellipse. offset is minus the centre. mix_color tints the result and its alpha fades it.
-// Mask: red channel; unpainted pixels keep the source.
+// Mask: grey times coverage; unpainted pixels keep the source.
 
 param float4  Scale        = 1.7778, 1, 0.5625, 1;
 param float4  coord_transf = 1, 0, 0, 1;
@@ -22,6 +22,8 @@ technique Main {
     depth_write off;
     cull none;
     fragment %{
+      // Mask weight: painted grey times its coverage.
+      float Painted(vec2 p) { vec4 m = texture(Mask, p); return m.r * m.a; }
       void main() {
         vec2 uv = gw_vTexCoord0;
         float aspect = Scale.y > 0.0 ? Scale.x / Scale.y : 1.0;
@@ -29,7 +31,7 @@ technique Main {
         vec2 q = vec2(p.x * coord_transf.x + p.y * coord_transf.z, p.x * coord_transf.y + p.y * coord_transf.w);
         vec2 source = q / vec2(aspect, 1.0) - offset;
         vec3 c = texture(Background, source).rgb * mix_color.rgb;
-        gw_FragColor = vec4(c, texture(Mask, uv).r * mix_color.a);
+        gw_FragColor = vec4(c, Painted(uv) * mix_color.a);
       }
     %}
   }
@@ -42,6 +44,8 @@ technique MainFX {
     depth_write off;
     cull none;
     fragment %{
+      // Mask weight: painted grey times its coverage.
+      float Painted(vec2 p) { vec4 m = texture(Mask, p); return m.r * m.a; }
       void main() {
         vec2 uv = gw_vTexCoord0;
         float aspect = Scale.y > 0.0 ? Scale.x / Scale.y : 1.0;
@@ -49,7 +53,7 @@ technique MainFX {
         vec2 q = vec2(p.x * coord_transf.x + p.y * coord_transf.z, p.x * coord_transf.y + p.y * coord_transf.w);
         vec2 source = q / vec2(aspect, 1.0) - offset;
         vec3 c = texture(Background, source).rgb * mix_color.rgb;
-        float w = texture(Mask, uv).r * mix_color.a;
+        float w = Painted(uv) * mix_color.a;
         gw_FragColor = vec4(mix(texture(Background, uv).rgb, c, w), 1.0);
       }
     %}

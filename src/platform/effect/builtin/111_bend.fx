@@ -1,10 +1,10 @@
-// Bending about a centre, like a tree or a reed in the wind: inside the painted mask every
-// point turns round `Center` by an angle that grows with its distance from the centre, so
-// the painted shape bends rather than tilting stiffly. Angle (radians) swings with the
-// wind; Bend says how much more the far parts turn (0: a stiff turn). Distances are kept
-// square by the picture's aspect (Scale.x ÷ Scale.y). Mask: red channel; unpainted pixels
-// keep the source. Texture coordinates are picture coordinates, on the region grid (Main)
-// and on the picture quad (MainFX) alike.
+// Bending about a centre, like a tree or a reed in the wind: inside the painted mask
+// every point turns round `Center` by an angle that grows with its distance from the
+// centre, so the painted shape bends rather than tilting stiffly. Angle (radians) swings
+// with the wind; Bend says how much more the far parts turn (0: a stiff turn). Distances
+// are kept square by the picture's aspect (Scale.x ÷ Scale.y). Mask: grey times coverage;
+// unpainted pixels keep the source. Texture coordinates are picture coordinates, on the
+// region grid (Main) and on the picture quad (MainFX) alike.
 
 param float4  Scale      = 1.7778, 1, 0.5625, 1;
 param float2  Center     = 0.5, 0.5;
@@ -23,6 +23,8 @@ technique Main {
     depth_write off;
     cull none;
     fragment %{
+      // Mask weight: painted grey times its coverage.
+      float Painted(vec2 p) { vec4 m = texture(Mask, p); return m.r * m.a; }
       void main() {
         vec2 uv = gw_vTexCoord0;
         float aspect = Scale.y > 0.0 ? Scale.x / Scale.y : 1.0;
@@ -30,7 +32,7 @@ technique Main {
         float a = -Angle * (1.0 + Bend * length(p) * 4.0);
         vec2 q = vec2(p.x * cos(a) - p.y * sin(a), p.x * sin(a) + p.y * cos(a));
         vec3 c = texture(Background, Center + q / vec2(aspect, 1.0)).rgb;
-        gw_FragColor = vec4(c, texture(Mask, uv).r);
+        gw_FragColor = vec4(c, Painted(uv));
       }
     %}
   }
@@ -43,6 +45,8 @@ technique MainFX {
     depth_write off;
     cull none;
     fragment %{
+      // Mask weight: painted grey times its coverage.
+      float Painted(vec2 p) { vec4 m = texture(Mask, p); return m.r * m.a; }
       void main() {
         vec2 uv = gw_vTexCoord0;
         float aspect = Scale.y > 0.0 ? Scale.x / Scale.y : 1.0;
@@ -50,7 +54,7 @@ technique MainFX {
         float a = -Angle * (1.0 + Bend * length(p) * 4.0);
         vec2 q = vec2(p.x * cos(a) - p.y * sin(a), p.x * sin(a) + p.y * cos(a));
         vec3 c = texture(Background, Center + q / vec2(aspect, 1.0)).rgb;
-        gw_FragColor = vec4(mix(texture(Background, uv).rgb, c, texture(Mask, uv).r), 1.0);
+        gw_FragColor = vec4(mix(texture(Background, uv).rgb, c, Painted(uv)), 1.0);
       }
     %}
   }

@@ -1,11 +1,11 @@
 // Perspective swing about a line, like a flag, a door or a page turning: inside the
 // painted mask the picture is squeezed towards the line Ln (through the centre, along the
-// line direction) as if the surface tilted away from the viewer. The squeeze is
-// 1 + amplitude (amplitude <= 0 foreshortens) plus p_amplitude times the distance along
-// the line from the centre (measured with Lt), which gives the far end more or less depth
+// line direction) as if the surface tilted away from the viewer. The squeeze is 1 +
+// amplitude (amplitude <= 0 foreshortens) plus p_amplitude times the distance along the
+// line from the centre (measured with Lt), which gives the far end more or less depth
 // than the near end. Ln and Lt are lines (a, b, c) in picture texture coordinates with
-// (a, b) of unit length; t and n are the unit directions across and along the line.
-// Mask: red channel; unpainted pixels keep the source.
+// (a, b) of unit length; t and n are the unit directions across and along the line. Mask:
+// grey times coverage; unpainted pixels keep the source.
 
 param float4  Scale       = 1.7778, 1, 0.5625, 1;
 param float2  Center      = 0.5, 0.5;
@@ -28,13 +28,15 @@ technique Main {
     depth_write off;
     cull none;
     fragment %{
+      // Mask weight: painted grey times its coverage.
+      float Painted(vec2 p) { vec4 m = texture(Mask, p); return m.r * m.a; }
       void main() {
         vec2 uv = gw_vTexCoord0;
         float across = dot(Ln, vec3(uv, 1.0));
         float along = dot(Lt, vec3(uv, 1.0));
         float squeeze = clamp(1.0 + amplitude + p_amplitude * along, 0.05, 20.0);
         vec2 source = uv + Ln.xy * (across / squeeze - across);
-        gw_FragColor = vec4(texture(Background, source).rgb, texture(Mask, uv).r);
+        gw_FragColor = vec4(texture(Background, source).rgb, Painted(uv));
       }
     %}
   }
@@ -47,6 +49,8 @@ technique MainFX {
     depth_write off;
     cull none;
     fragment %{
+      // Mask weight: painted grey times its coverage.
+      float Painted(vec2 p) { vec4 m = texture(Mask, p); return m.r * m.a; }
       void main() {
         vec2 uv = gw_vTexCoord0;
         float across = dot(Ln, vec3(uv, 1.0));
@@ -54,7 +58,7 @@ technique MainFX {
         float squeeze = clamp(1.0 + amplitude + p_amplitude * along, 0.05, 20.0);
         vec2 source = uv + Ln.xy * (across / squeeze - across);
         vec3 c = texture(Background, source).rgb;
-        gw_FragColor = vec4(mix(texture(Background, uv).rgb, c, texture(Mask, uv).r), 1.0);
+        gw_FragColor = vec4(mix(texture(Background, uv).rgb, c, Painted(uv)), 1.0);
       }
     %}
   }

@@ -1,12 +1,13 @@
 // Fire rising from the bottom of a region. The flame shape comes from Pattern (red times
 // alpha: tongues of fire tiled across the region, bright at the base, v = 1, dark at the
 // top, v = 0); three layers of Noise, scrolled upwards at different speeds by c11, c12
-// and c13, make it lick and flicker. Colour runs from ColorK1 (the cool edges) to
-// ColorK1 + ColorK2 (the hot core). Density lowers the flames (-1: none), Brightness sets their opacity.
+// and c13, make it lick and flicker. Colour runs from ColorK1 (the cool edges) to ColorK1
+// + ColorK2 (the hot core). Density lowers the flames (-1: none), Brightness sets their
+// opacity.
 //
 // Texture coordinate 0 is the pattern coordinate across the region grid; the vertex stage
-// adds the picture coordinate (position ÷ PictureSize) for the mask (red channel) and
-// the background.
+// adds the picture coordinate (position ÷ PictureSize) for the mask (grey times coverage)
+// and the background.
 //   Main:     the region grid, confined by the mask, blended over the target.
 //   AsEffect: a quad of fire without a mask (the flame background's band of fire).
 //   Copy:     the background drawn unchanged over the picture quad, for a fire that reads
@@ -47,6 +48,8 @@ technique Main {
       }
     %}
     fragment %{
+      // Mask weight: painted grey times its coverage.
+      float Painted(vec2 p) { vec4 m = texture(Mask, p); return m.r * m.a; }
       void main() {
         vec2 uv = gw_vTexCoord0;
         float n = (texture(Noise, uv * vec2(0.5, 0.7) + c11).r +
@@ -59,7 +62,7 @@ technique Main {
         float flame = clamp(shape * (0.4 + 1.2 * n) - 0.3 * height * (1.0 - n) + Density, 0.0, 1.0);
         vec3 colour = ColorK1 + ColorK2 * clamp(flame * 1.8 - 0.4, 0.0, 1.0);
         float a = clamp(flame * Brightness * 3.5, 0.0, 1.0);
-        gw_FragColor = vec4(clamp(colour, 0.0, 1.0), a * texture(Mask, gw_vTexCoord1).r);
+        gw_FragColor = vec4(clamp(colour, 0.0, 1.0), a * Painted(gw_vTexCoord1));
       }
     %}
   }
