@@ -177,7 +177,7 @@ TEST(Tool, BadArgumentsExitOneWithAMessage) {
     EXPECT_EQ(r.status, 1) << (args.empty() ? "(none)" : args[0]);
     EXPECT_TRUE(Contains(r.err, "glimwright-tool")) << r.err;
   }
-  EXPECT_TRUE(Contains(RunTool({"render", show}).err, "not available yet"));
+  EXPECT_TRUE(Contains(RunTool({"render", show}).err, "option --out is required"));
   EXPECT_FALSE(tooltest::Exists(dir.Path("x")));
 
   for (const char* command : {"dump", "compile", "bundle", "info", "render"}) {

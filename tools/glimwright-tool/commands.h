@@ -11,5 +11,6 @@ bool RunDump(const Arguments& args, std::string* error);
 bool RunCompile(const Arguments& args, std::string* error);
 bool RunBundle(const Arguments& args, std::string* error);
 bool RunInfo(const Arguments& args, std::string* error);
+bool RunRender(const Arguments& args, std::string* error);
 
 }  // namespace gw::tool

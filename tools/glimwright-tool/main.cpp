@@ -1,4 +1,4 @@
-// glimwright-tool: dump, compile, bundle and inspect shows. Exit status 0 on success, 1 on
+// glimwright-tool: dump, compile, bundle, inspect and render shows. Exit status 0 on success, 1 on
 // a bad show, bad arguments or a failed write; messages go to stderr.
 #include <cstdio>
 #include <exception>
@@ -24,11 +24,6 @@ struct Command {
   std::set<std::string> required;
   bool (*run)(const Arguments&, std::string*);
 };
-
-bool RunRender(const Arguments&, std::string* error) {
-  *error = "render is not available yet: drawing frames needs the slideshow's playback";
-  return false;
-}
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -58,10 +53,20 @@ const std::vector<Command>& Commands() {
        "Prints the slides with their timing fields, the objects by class and the resources by\n"
        "kind and size.\n",
        1, {}, {}, {}, gw::tool::RunInfo},
-      {"render", "draw frames of a show (not available yet)",
-       "usage: glimwright-tool render ...\n"
-       "Not available yet: drawing frames needs the slideshow's playback.\n",
-       0, {}, {}, {}, RunRender},
+      {"render", "draw frames of a show as PNG files",
+       "usage: glimwright-tool render SHOW --out DIR [--at T1,T2,...] [--size WxH] [--fps N]\n"
+       "                              [--placement stretch|fit|fill] [--seed N]\n"
+       "Plays SHOW without a window from show time 0 in steps of 1/N seconds (one update and\n"
+       "one drawing per step, as the saver plays it) and writes the frame at each time T\n"
+       "(rounded to the nearest step) as DIR/frame_0000.png, frame_0001.png, ... in the order\n"
+       "the times are given.\n"
+       "  --out DIR          folder for the frames (made when missing)\n"
+       "  --at T1,T2,...     show times in seconds, 0 or more, in any order (default 0)\n"
+       "  --size WxH         frame size in pixels, each side 1 to 8192 (default 1280x720)\n"
+       "  --fps N            steps per second, 1 to 1000 (default 30)\n"
+       "  --placement MODE   stretch, fit or fill (default fill)\n"
+       "  --seed N           seed of the random generator, 0 to 4294967295 (default 1)\n",
+       1, {"--out", "--at", "--size", "--fps", "--placement", "--seed"}, {}, {"--out"}, gw::tool::RunRender},
   };
   return commands;
 }
@@ -96,18 +101,14 @@ int Run(const std::vector<std::string>& argv) {
   Arguments args;
   std::string error;
   const std::vector<std::string> rest(argv.begin() + 1, argv.end());
-  const bool anyArgs = std::string(command->name) == "render";  // everything is refused there
-  if (!anyArgs && !gw::tool::ParseArguments(rest, command->valued, command->aliases, &args, &error)) {
+  if (!gw::tool::ParseArguments(rest, command->valued, command->aliases, &args, &error)) {
     return Fail(command->name, error + "\n" + command->help);
-  }
-  if (anyArgs) {
-    for (const std::string& a : rest) args.help = args.help || a == "-h" || a == "--help";
   }
   if (args.help) {
     std::fputs(command->help, stdout);
     return 0;
   }
-  if (!anyArgs && args.positional.size() != command->positional) {
+  if (args.positional.size() != command->positional) {
     return Fail(command->name, "expected " + std::to_string(command->positional) + " file argument(s), got " +
                                    std::to_string(args.positional.size()) + "\n" + command->help);
   }
