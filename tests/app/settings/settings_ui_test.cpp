@@ -101,5 +101,33 @@ TEST(SettingsUi, SoundDialogShowsFullVolumeAtTheTop) {
       << why;
 }
 
+// The sound dialog runs in a window of its own while the settings window waits; once it is
+// gone the settings window must draw exactly as before (each window keeps its own contexts).
+TEST(SettingsUi, SettingsDialogDrawsAsBeforeAfterANestedDialog) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test.sh starts Xvfb)";
+  testing::TempStore t;
+  const Preferences prefs = t.prefs();
+  NoActions actions;
+  PicturePositionPreference position;
+  SettingsDialog dialog(actions, position, prefs);
+  gw::ui::DialogHost host;
+  ASSERT_TRUE(host.Open("Glimwright", SettingsWindowWidth(), SettingsWindowHeight())) << "no GL window";
+  gfx::Pixels before;
+  ASSERT_TRUE(Shoot(host, [&] { return DrawSettingsDialog(dialog); }, &before));
+  {
+    SoundDialog sound(prefs);
+    gw::ui::DialogHost nested;
+    ASSERT_TRUE(nested.Open("Sound Settings", SoundWindowWidth(), SoundWindowHeight()));
+    gfx::Pixels shot;
+    ASSERT_TRUE(Shoot(nested, [&] { return DrawSoundDialog(sound); }, &shot));
+  }
+  gfx::Pixels after;
+  ASSERT_TRUE(Shoot(host, [&] { return DrawSettingsDialog(dialog); }, &after));
+  ASSERT_EQ(after.rgba.size(), before.rgba.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < after.rgba.size(); ++i) differing += after.rgba[i] != before.rgba[i];
+  EXPECT_EQ(differing, 0u);
+}
+
 }  // namespace
 }  // namespace gw::settings
