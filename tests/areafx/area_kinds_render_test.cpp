@@ -68,6 +68,7 @@ std::vector<KindCase> Cases() {
                      d->center.Load({80, 90, 0});
                      d->amplitude.Set(12, nullptr);
                      d->wavelength.Set(40, nullptr);
+                     d->ringScale.Set(50, nullptr);  // round rings
                      d->outward.Load(1);
                      return d;
                    }});

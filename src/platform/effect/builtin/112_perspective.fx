@@ -1,11 +1,11 @@
-// Perspective swing about a line, like a flag, a door or a page turning: inside the
-// painted mask the picture is squeezed towards the line Ln (through the centre, along the
-// line direction) as if the surface tilted away from the viewer. The squeeze is 1 +
-// amplitude (amplitude <= 0 foreshortens) plus p_amplitude times the distance along the
-// line from the centre (measured with Lt), which gives the far end more or less depth
-// than the near end. Ln and Lt are lines (a, b, c) in picture texture coordinates with
-// (a, b) of unit length; t and n are the unit directions across and along the line. Mask:
-// grey times coverage; unpainted pixels keep the source.
+// Perspective swing of a panel turning about a line, like a sign on its axle, a door or a
+// page: inside the painted mask the picture is squeezed towards the line Ln (through the
+// centre, along the line direction) by 1 + amplitude (amplitude <= 0: the panel turned
+// away, seen foreshortened), and the side coming nearer grows along the line while the
+// side going away shrinks, by 1 + p_amplitude / 10 times the distance from the line.
+// Ln and Lt are the line and the line across it through the centre, (a, b, c) in picture
+// texture coordinates with (a, b) of unit length; t and n are the unit directions across
+// and along the line. Mask: grey times coverage; unpainted pixels keep the source.
 
 param float4  Scale       = 1.7778, 1, 0.5625, 1;
 param float2  Center      = 0.5, 0.5;
@@ -34,8 +34,9 @@ technique Main {
         vec2 uv = gw_vTexCoord0;
         float across = dot(Ln, vec3(uv, 1.0));
         float along = dot(Lt, vec3(uv, 1.0));
-        float squeeze = clamp(1.0 + amplitude + p_amplitude * along, 0.05, 20.0);
-        vec2 source = uv + Ln.xy * (across / squeeze - across);
+        float fromLine = across / max(1.0 + amplitude, 0.05);
+        float alongSource = along * clamp(1.0 + 0.1 * p_amplitude * fromLine, 0.2, 5.0);
+        vec2 source = uv + Ln.xy * (fromLine - across) + Lt.xy * (alongSource - along);
         gw_FragColor = vec4(texture(Background, source).rgb, Painted(uv));
       }
     %}
@@ -55,8 +56,9 @@ technique MainFX {
         vec2 uv = gw_vTexCoord0;
         float across = dot(Ln, vec3(uv, 1.0));
         float along = dot(Lt, vec3(uv, 1.0));
-        float squeeze = clamp(1.0 + amplitude + p_amplitude * along, 0.05, 20.0);
-        vec2 source = uv + Ln.xy * (across / squeeze - across);
+        float fromLine = across / max(1.0 + amplitude, 0.05);
+        float alongSource = along * clamp(1.0 + 0.1 * p_amplitude * fromLine, 0.2, 5.0);
+        vec2 source = uv + Ln.xy * (fromLine - across) + Lt.xy * (alongSource - along);
         vec3 c = texture(Background, source).rgb;
         gw_FragColor = vec4(mix(texture(Background, uv).rgb, c, Painted(uv)), 1.0);
       }

@@ -52,14 +52,14 @@ technique Main {
       float Painted(vec2 p) { vec4 m = texture(Mask, p); return m.r * m.a; }
       void main() {
         vec2 uv = gw_vTexCoord0;
-        float n = (texture(Noise, uv * vec2(0.5, 0.7) + c11).r +
-                   0.5 * texture(Noise, uv * vec2(1.0, 1.2) + c12).r +
-                   0.25 * texture(Noise, uv * vec2(2.0, 2.0) + c13).r) / 1.75;
+        float n = (texture(Noise, uv * vec2(1.5, 1.0) + c11).r +
+                   0.5 * texture(Noise, uv * vec2(3.0, 2.0) + c12).r +
+                   0.25 * texture(Noise, uv * vec2(6.0, 4.0) + c13).r) / 1.75;
         float height = 1.0 - uv.y;  // 0 at the base, 1 at the top
-        vec2 p = vec2(uv.x + (n - 0.5) * 0.3 * height, uv.y + (n - 0.5) * 0.4);
+        vec2 p = vec2(uv.x + (n - 0.5) * 0.25 * height, uv.y + (n - 0.5) * 0.25);
         vec4 pat = texture(Pattern, vec2(fract(p.x), clamp(p.y, 0.0, 1.0)));
         float shape = pat.r * pat.a;
-        float flame = clamp(shape * (0.4 + 1.2 * n) - 0.3 * height * (1.0 - n) + Density, 0.0, 1.0);
+        float flame = clamp(shape * (0.3 + 1.4 * n) - 0.15 * height + Density, 0.0, 1.0);
         vec3 colour = ColorK1 + ColorK2 * clamp(flame * 1.8 - 0.4, 0.0, 1.0);
         float a = clamp(flame * Brightness * 3.5, 0.0, 1.0);
         gw_FragColor = vec4(clamp(colour, 0.0, 1.0), a * Painted(gw_vTexCoord1));
@@ -77,14 +77,14 @@ technique AsEffect {
     fragment %{
       void main() {
         vec2 uv = gw_vTexCoord0;
-        float n = (texture(Noise, uv * vec2(0.5, 0.7) + c11).r +
-                   0.5 * texture(Noise, uv * vec2(1.0, 1.2) + c12).r +
-                   0.25 * texture(Noise, uv * vec2(2.0, 2.0) + c13).r) / 1.75;
+        float n = (texture(Noise, uv * vec2(1.5, 1.0) + c11).r +
+                   0.5 * texture(Noise, uv * vec2(3.0, 2.0) + c12).r +
+                   0.25 * texture(Noise, uv * vec2(6.0, 4.0) + c13).r) / 1.75;
         float height = 1.0 - uv.y;
-        vec2 p = vec2(uv.x + (n - 0.5) * 0.3 * height, uv.y + (n - 0.5) * 0.4);
+        vec2 p = vec2(uv.x + (n - 0.5) * 0.25 * height, uv.y + (n - 0.5) * 0.25);
         vec4 pat = texture(Pattern, vec2(fract(p.x), clamp(p.y, 0.0, 1.0)));
         float shape = pat.r * pat.a;
-        float flame = clamp(shape * (0.4 + 1.2 * n) - 0.3 * height * (1.0 - n) + Density, 0.0, 1.0);
+        float flame = clamp(shape * (0.3 + 1.4 * n) - 0.15 * height + Density, 0.0, 1.0);
         vec3 colour = ColorK1 + ColorK2 * clamp(flame * 1.8 - 0.4, 0.0, 1.0);
         gw_FragColor = vec4(clamp(colour, 0.0, 1.0), clamp(flame * Brightness * 3.5, 0.0, 1.0));
       }
