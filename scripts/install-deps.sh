@@ -13,7 +13,7 @@ PACKAGES=(
   # graphics: GL 3.3 through libepoxy, EGL headless on Mesa (llvmpipe)
   libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   # windows, input, audio
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-mixer-dev libmpg123-dev
   # picture decoders and compression
   libturbojpeg0-dev libspng-dev zlib1g-dev
   # dialogs

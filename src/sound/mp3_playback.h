@@ -1,6 +1,6 @@
 #pragma once
 // The playing side of an MP3 sound object: the file decoded once into its own channel on the
-// sound output (it does not follow the master level or the mute preference), and the rules
+// sound output (it does not follow the master level, only the mute), and the rules
 // by which the object's timeline plays and stops it. Nothing is written to disk.
 #include <cstdint>
 #include <memory>

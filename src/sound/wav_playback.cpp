@@ -6,14 +6,15 @@
 
 namespace gw::sound {
 
-bool WavPlayback::Load(audio::SoundOutput& output, std::span<const uint8_t> bytes, Error* error) {
+bool WavPlayback::Load(audio::SoundOutput* output, std::span<const uint8_t> bytes, Error* error) {
   const audio::WavResult wav = audio::ReadWav(bytes);
+  read_ = wav.ok;
   if (!wav) {
     if (error) *error = wav.error;
     return false;
   }
   duration_ = wav.sound.DurationHundredths();
-  channel_ = output.CreateChannel(wav.sound);
+  channel_ = output ? output->CreateChannel(wav.sound) : nullptr;
   if (!channel_ && error) *error = {kE_MediaNotFound, "WAV: the sound output cannot play this sound"};
   return channel_ != nullptr;
 }

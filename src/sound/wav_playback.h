@@ -14,9 +14,11 @@ namespace gw::sound {
 class WavPlayback {
  public:
   // Reads the WAV and makes its channel. False (the sound stays silent) when the bytes are
-  // not a WAV we read (`error` says why), or the output is closed or cannot take them.
-  bool Load(audio::SoundOutput& output, std::span<const uint8_t> bytes, Error* error = nullptr);
+  // not a WAV we read (`error` says why), or the output is null, closed or cannot take them.
+  bool Load(audio::SoundOutput* output, std::span<const uint8_t> bytes, Error* error = nullptr);
   bool loaded() const { return channel_ != nullptr; }
+  // The last Load read a WAV (whether or not a channel could be made for it).
+  bool read() const { return read_; }
   // The WAV's length in hundredths of a second (the timeline's visible time); 0 before a load.
   int durationHundredths() const { return duration_; }
 
@@ -35,6 +37,7 @@ class WavPlayback {
  private:
   std::shared_ptr<audio::SoundChannel> channel_;
   int duration_ = 0;
+  bool read_ = false;
 };
 
 }  // namespace gw::sound

@@ -6,6 +6,7 @@
 
 #include "platform/audio/fake_mixer.h"
 #include "platform/audio/test_wavs.h"
+#include "platform/audio/volume.h"
 #include "sound/mp3_playback.h"
 #include "sound/timeline_state.h"
 #include "sound/wav_playback.h"
@@ -30,7 +31,7 @@ class WavSound : public ::testing::Test {
 
 TEST_F(WavSound, LoadGivesTheTimelineLengthAndStartAppliesVolumeAndBalance) {
   WavPlayback wav;
-  ASSERT_TRUE(wav.Load(output, file));
+  ASSERT_TRUE(wav.Load(&output, file));
   EXPECT_EQ(wav.durationHundredths(), 200);
   wav.Start(100, 50);
   EXPECT_EQ(Fake(wav.channel()).level, 0);
@@ -45,7 +46,7 @@ TEST_F(WavSound, LoadGivesTheTimelineLengthAndStartAppliesVolumeAndBalance) {
 
 TEST_F(WavSound, TheTimelinePlaysAndStopsIt) {
   WavPlayback wav;
-  ASSERT_TRUE(wav.Load(output, file));
+  ASSERT_TRUE(wav.Load(&output, file));
   FakeSoundChannel& ch = Fake(wav.channel());
 
   wav.Update(kFadingIn, true);  // only a steady timeline starts it
@@ -81,9 +82,9 @@ TEST_F(WavSound, TheTimelinePlaysAndStopsIt) {
 TEST_F(WavSound, BrokenOrMissingResourcesStaySilent) {
   WavPlayback wav;
   Error error;
-  EXPECT_FALSE(wav.Load(output, std::vector<uint8_t>{'R', 'I', 'F', 'F'}, &error));
+  EXPECT_FALSE(wav.Load(&output, std::vector<uint8_t>{'R', 'I', 'F', 'F'}, &error));
   EXPECT_NE(error.message.find("WAV"), std::string::npos);
-  EXPECT_FALSE(wav.Load(output, {}, &error));
+  EXPECT_FALSE(wav.Load(&output, {}, &error));
   EXPECT_FALSE(wav.loaded());
   wav.Start(100, 50);
   wav.Update(kTimelineSteady, true);
@@ -93,21 +94,25 @@ TEST_F(WavSound, BrokenOrMissingResourcesStaySilent) {
   audio::FakeSoundOutput closed;
   closed.deviceAvailable = false;
   closed.Open();
-  EXPECT_FALSE(wav.Load(closed, file, &error));
+  EXPECT_FALSE(wav.Load(&closed, file, &error));
   EXPECT_EQ(wav.durationHundredths(), 200);  // the timeline still gets the sound's length
 }
 
-TEST(Mp3Sound, PlaysWhileSteadyAtItsOwnLevelsIgnoringTheMasterLevel) {
+TEST(Mp3Sound, PlaysWhileSteadyAtItsOwnLevelsIgnoringTheMasterLevelButNotTheMute) {
   audio::FakeSoundOutput output;
   output.Open();
   output.compressedSeconds = 2.61;
-  output.SetMasterLevel(-10000);  // muted preferences do not reach MP3 sounds
+  output.SetMasterLevel(audio::MasterLevel(0, false));  // the master volume does not reach MP3 sounds
   Mp3Playback mp3;
   ASSERT_TRUE(mp3.Prepare(output, "C:\\x\\song.mp3", {1, 2, 3}));
   EXPECT_EQ(mp3.durationHundredths(), 200);  // whole seconds
   FakeSoundChannel& ch = Fake(mp3.channel());
   EXPECT_FALSE(ch.IsPlaying());
   EXPECT_EQ(ch.MasterLevel(), 0);
+  // A mute does: an MP3 sound keeps its own level but the muted output is silent.
+  output.SetMasterLevel(audio::MasterLevel(100, true));
+  EXPECT_EQ(ch.MasterLevel(), audio::kSilence);
+  output.SetMasterLevel(0);
 
   mp3.Update(kFadingIn, 100, 50);
   EXPECT_FALSE(ch.IsPlaying());

@@ -97,7 +97,7 @@ std::shared_ptr<SoundChannel> FakeSoundOutput::CreateChannel(const WavSound& wav
 
 std::shared_ptr<SoundChannel> FakeSoundOutput::CreateCompressedChannel(std::span<const uint8_t> bytes, std::string_view) {
   if (!open_ || bytes.empty()) return nullptr;
-  auto c = std::make_shared<FakeSoundChannel>(compressedSeconds, nullptr);
+  auto c = std::make_shared<FakeSoundChannel>(compressedSeconds, &master_, /*muteOnly=*/true);
   channels.push_back(c);
   return c;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio/mixer.h"
+#include "platform/audio/volume.h"
 
 namespace gw::audio {
 
@@ -40,7 +41,9 @@ class FakeMusicStream final : public MusicStream {
 
 class FakeSoundChannel final : public SoundChannel {
  public:
-  explicit FakeSoundChannel(double seconds, const int* masterLevel) : seconds_(seconds), master_(masterLevel) {}
+  // `masterLevel`: the output's level; `muteOnly`: only its mute reaches the channel.
+  FakeSoundChannel(double seconds, const int* masterLevel, bool muteOnly = false)
+      : seconds_(seconds), master_(masterLevel), muteOnly_(muteOnly) {}
   void SetLevel(int l) override { level = l; }
   void SetPan(int p) override { pan = p; }
   bool Play(bool loop) override;
@@ -51,7 +54,11 @@ class FakeSoundChannel final : public SoundChannel {
 
   // A sound played once reaches its end.
   void Finish() { playing_ = false; }
-  int MasterLevel() const { return master_ ? *master_ : 0; }
+  // The master level this channel hears.
+  int MasterLevel() const {
+    if (!master_) return 0;
+    return muteOnly_ && *master_ > kSilence ? 0 : *master_;
+  }
 
   int level = 0;
   int pan = 0;
@@ -59,7 +66,8 @@ class FakeSoundChannel final : public SoundChannel {
 
  private:
   double seconds_;
-  const int* master_;  // the output's level for channels that follow it, else null
+  const int* master_;  // the output's level, or null
+  bool muteOnly_;
   bool playing_ = false;
   bool looping_ = false;
 };

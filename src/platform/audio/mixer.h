@@ -75,7 +75,8 @@ class SoundOutput {
   // A channel over PCM samples (copied and converted). Null when closed or unconvertible.
   virtual std::shared_ptr<SoundChannel> CreateChannel(const WavSound& wav) = 0;
   // A channel over a compressed file (MP3) decoded by the mixer; it does not follow the
-  // master level. Null when closed or undecodable.
+  // master level, except that a muted master level (kSilence) silences it too. Null when
+  // closed or undecodable.
   virtual std::shared_ptr<SoundChannel> CreateCompressedChannel(std::span<const uint8_t> bytes,
                                                                 std::string_view name) = 0;
 };

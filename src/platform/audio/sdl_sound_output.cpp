@@ -5,10 +5,12 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <vector>
 
+#include "platform/audio/mp3_decoder.h"
 #include "platform/audio/volume.h"
 #include "platform/audio/wav_reader.h"
 
@@ -61,9 +63,11 @@ class SdlSoundChannel final : public SoundChannel {
     return frameBytes > 0 ? static_cast<double>(chunk_->alen) / frameBytes / freq : 0.0;
   }
 
-  // Called when the master level changes.
+  // Called when the master level changes. A compressed sound keeps its own level under
+  // any master level but a mute: a muted output is silent.
   void Apply() {
-    Mix_Volume(index_, MixerVolume(level_, followsMaster_ ? device_->masterLevel : 0));
+    const int master = device_->masterLevel;
+    Mix_Volume(index_, MixerVolume(level_, followsMaster_ || master <= kSilence ? master : 0));
   }
 
  private:
@@ -77,6 +81,9 @@ class SdlSoundChannel final : public SoundChannel {
 };
 
 namespace {
+
+// WAV samples and decoded MP3 samples (native order) are both taken as little-endian.
+static_assert(std::endian::native == std::endian::little);
 
 SDL_AudioFormat SdlFormat(SampleType type) {
   switch (type) {
@@ -108,7 +115,11 @@ bool ConvertSamples(const WavSound& wav, std::vector<uint8_t>* out) {
   }
   const size_t srcBytes = frames * srcFrameBytes;
   const size_t bufferBytes = srcBytes * static_cast<size_t>(std::max(cvt.len_mult, 1));
-  if (srcBytes > kMaxSoundBytes || bufferBytes > static_cast<size_t>(INT_MAX)) return false;
+  // Both the source and the converted sound (resampling can multiply the size) stay
+  // within the limit.
+  if (srcBytes > kMaxSoundBytes || bufferBytes > kMaxSoundBytes || bufferBytes > static_cast<size_t>(INT_MAX)) {
+    return false;
+  }
   out->assign(bufferBytes, 0);
   if (f.sampleType == SampleType::kS24) {
     const uint8_t* s = wav.data.data();
@@ -166,11 +177,28 @@ class SdlSoundOutput final : public SoundOutput {
 
   std::shared_ptr<SoundChannel> CreateCompressedChannel(std::span<const uint8_t> bytes, std::string_view) override {
     if (!open_ || bytes.empty() || bytes.size() > kMaxCompressedBytes) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    // Our own decoders, so the decoded size stays bounded: a WAV (whatever its name says),
+    // else MPEG audio.
+    WavResult wav = ReadWav(bytes);
+    Mp3Result mp3;
+    if (!wav) {
+      mp3 = DecodeMp3(bytes, kMaxSoundBytes);
+      if (!mp3) return nullptr;
+      WavFormat& f = wav.sound.format;
+      f.formatTag = 1;
+      f.channels = mp3.sound.channels;
+      f.sampleRate = mp3.sound.sampleRate;
+      f.blockAlign = static_cast<uint16_t>(2 * f.channels);
+      f.avgBytesPerSec = f.sampleRate * f.blockAlign;
+      f.bitsPerSample = 16;
+      f.sampleType = SampleType::kS16;
+      wav.sound.data = mp3.sound.pcm;
+    }
+    std::vector<uint8_t> samples;
+    if (!ConvertSamples(wav.sound, &samples)) return nullptr;
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()));
     if (!chunk) return nullptr;
-    auto channel = std::make_shared<SdlSoundChannel>(device_, std::vector<uint8_t>{}, chunk, false);
+    auto channel = std::make_shared<SdlSoundChannel>(device_, std::move(samples), chunk, false);
     return channel->Attach() ? channel : nullptr;
   }
 

@@ -147,11 +147,14 @@ TEST_F(DiskAudio, SoundChannelsFollowTheMasterLevelAndPan) {
     const char* what;
     int master, pan;
     int minLeft, maxLeft, minRight, maxRight;
+    bool compressed = false;  // a sound object's compressed file: only the mute reaches it
   } cases[] = {
       {"full", 0, 0, 15000, 17500, 15000, 17500},
       {"muted master", MasterLevel(100, true), 0, 0, 0, 0, 0},
       {"master at volume 0", MasterLevel(0, false), 0, 100, 140, 100, 140},  // the lowest step
       {"balance 0", 0, WavSoundPan(0), 15000, 17500, 0, 100},
+      {"compressed, master at volume 0", MasterLevel(0, false), 0, 15000, 17500, 15000, 17500, true},
+      {"compressed, muted master", MasterLevel(100, true), 0, 0, 0, 0, 0, true},
   };
   const std::vector<uint8_t> tone = ToneWav(0.3);
   for (const Case& c : cases) {
@@ -162,7 +165,7 @@ TEST_F(DiskAudio, SoundChannelsFollowTheMasterLevelAndPan) {
     out.SetMasterLevel(c.master);
     const WavResult wav = ReadWav(tone);
     ASSERT_TRUE(wav);
-    auto channel = out.CreateChannel(wav.sound);
+    auto channel = c.compressed ? out.CreateCompressedChannel(tone, "tone.mp3") : out.CreateChannel(wav.sound);
     ASSERT_TRUE(channel);
     EXPECT_NEAR(channel->DurationSeconds(), 0.3, 0.001);
     channel->SetLevel(0);
