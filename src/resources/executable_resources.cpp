@@ -24,12 +24,19 @@ const AppendedShow& Appended() {
   return show;
 }
 
+// Set once at start-up, before the show is read (single thread).
+std::span<const uint8_t> embeddedShow;
+
 }  // namespace
+
+void SetEmbeddedShow(std::span<const uint8_t> show) { embeddedShow = show; }
 
 std::span<const uint8_t> FindExecutableResource(int64_t id) {
   if (id == kShowId) {
     const AppendedShow& show = Appended();
     if (show.status == BundleStatus::kFound) return show.bytes;
+    if (show.status == BundleStatus::kNone) return embeddedShow;
+    return {};
   }
   for (const EmbeddedPicture& p : EmbeddedPictures()) {
     if (p.owner == EmbeddedOwner::kExecutable && p.id == id) return p.bytes;
