@@ -1,9 +1,13 @@
 // The saver executable under a real X server. Each test starts the program, watches its
 // trace log to see frames being rendered, ends it the way a user or host would, and checks
-// how it ended.
+// how it ended; the playing tests also look at what the window shows.
 #include <gtest/gtest.h>
-// Xlib after gtest: its macros (None, Bool, Status...) would break gtest's headers.
+
+#include "doc/base64.h"
+#include "platform/gfx/png_capture.h"
+// Xlib after gtest and our headers: its macros (None, Bool, Status...) would break gtest's headers.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -40,6 +44,52 @@ size_t Count(const std::string& text, const std::string& word) {
   size_t n = 0;
   for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++n;
   return n;
+}
+
+// An 8 × 8 bitmap of one colour (24-bit, rows bottom-up).
+std::vector<uint8_t> SolidBmp(uint8_t r, uint8_t g, uint8_t b) {
+  constexpr uint32_t kSide = 8, kPixelBytes = kSide * kSide * 3, kHeader = 54;
+  std::vector<uint8_t> bmp(kHeader + kPixelBytes, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put32(2, kHeader + kPixelBytes);
+  put32(10, kHeader);
+  put32(14, 40);
+  put32(18, kSide);
+  put32(22, kSide);
+  bmp[26] = 1;   // planes
+  bmp[28] = 24;  // bits per pixel
+  put32(34, kPixelBytes);
+  for (uint32_t i = 0; i < kSide * kSide; ++i) {
+    bmp[kHeader + i * 3] = b;
+    bmp[kHeader + i * 3 + 1] = g;
+    bmp[kHeader + i * 3 + 2] = r;
+  }
+  return bmp;
+}
+
+// A one-slide show whose background is a picture of one colour, in the tool's JSON form.
+constexpr uint8_t kSolidR = 0xE0, kSolidG = 0x80, kSolidB = 0x20;
+
+std::string SolidShowJson(uint8_t r, uint8_t g, uint8_t b) {
+  const std::vector<uint8_t> bmp = SolidBmp(r, g, b);
+  const std::string payload = gw::Base64Encode(bmp.data(), bmp.size());
+  return R"({"root": {"class": "DS_SlideShow_Light", "version": 1, "slides": [
+    {"class": "DS_SlideContainer", "version": 5, "name": "only",
+     "background": {"class": "DS_2D_Light", "version": 3,
+                    "picture": {"name": "C:\\pics\\solid.bmp", "number": 1}}}]},
+  "resources": {"class": "DS_DocResManager", "version": 3, "embeddedFiles": [
+    {"name": "C:\\pics\\solid.bmp", "number": 1, "links": [
+      {"resourceId": 0, "moduleName": "", "size": )" +
+         std::to_string(bmp.size()) + R"(, "payload": ")" + payload + R"(", "path": "BUFFER"}]}]}})";
+}
+
+bool Near(const gw::gfx::Pixels& p, uint32_t x, uint32_t y, int r, int g, int b, int tolerance = 24) {
+  const uint8_t* px = p.At(x, y);
+  return std::abs(px[0] - r) <= tolerance && std::abs(px[1] - g) <= tolerance && std::abs(px[2] - b) <= tolerance;
 }
 
 class SaverProcess {
@@ -82,11 +132,42 @@ class SaverProcess {
   bool exited_ = false;
 };
 
+// Runs a program to its end; its exit status, or -1 when it could not run or took too long.
+int RunToEnd(std::vector<std::string> args, std::vector<std::string> env = {}, double seconds = 60) {
+  SaverProcess p(std::move(args), std::move(env));
+  int status = 0;
+  if (!p.started() || !p.Wait(seconds, &status) || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The saver bundled with a show of one colour (made once per run; empty when that failed).
+const std::string& SolidShowSaver() {
+  static const std::string path = [] {
+    const char* build = std::getenv("GW_BINARY_DIR");
+    const fs::path folder = (build ? fs::path(build) : fs::temp_directory_path()) / "saver_shows";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path json = folder / "solid.json", show = folder / "solid.show",
+                   saver = folder / ("solid-saver-" + std::to_string(getpid()));
+    {
+      std::ofstream out(json);
+      out << SolidShowJson(kSolidR, kSolidG, kSolidB);
+    }
+    if (RunToEnd({GW_TOOL_EXE, "compile", json.string(), "-o", show.string()}) != 0) return std::string();
+    if (RunToEnd({GW_TOOL_EXE, "bundle", show.string(), "--saver", GW_SAVER_EXE, "-o", saver.string()}) != 0) {
+      return std::string();
+    }
+    return saver.string();
+  }();
+  return path;
+}
+
 struct SaverTest : ::testing::Test {
   Display* x = nullptr;
   fs::path dir;
   fs::path trace;
   std::string exe;
+  std::string showExe;
 
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test.sh starts Xvfb)";
@@ -96,8 +177,14 @@ struct SaverTest : ::testing::Test {
       if (!x) usleep(100000);
     }
     ASSERT_NE(x, nullptr) << "DISPLAY is set but the X server cannot be opened";
+    // Windows of an ending saver may vanish between listing and asking for their names.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     exe = GW_SAVER_EXE;
     ASSERT_TRUE(fs::exists(exe)) << exe;
+    // The plain executable carries no show yet: the tests of running and ending use a
+    // saver bundled with a small one.
+    showExe = SolidShowSaver();
+    ASSERT_FALSE(showExe.empty()) << "the show could not be compiled or bundled";
     char tmpl[] = "/tmp/gw_saver_it.XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
@@ -109,6 +196,10 @@ struct SaverTest : ::testing::Test {
   }
 
   std::vector<std::string> Env(std::vector<std::string> extra = {}) {
+    // No sound card here: a silent audio driver unless the test picks one.
+    bool audio = false;
+    for (const std::string& e : extra) audio = audio || e.starts_with("SDL_AUDIODRIVER=");
+    if (!audio) extra.push_back("SDL_AUDIODRIVER=dummy");
     extra.push_back("GLIMWRIGHT_TRACE=" + trace.string());
     extra.push_back("GLIMWRIGHT_CONFIG_DIR=" + (dir / "config").string());
     return extra;
@@ -142,6 +233,35 @@ struct SaverTest : ::testing::Test {
     return out;
   }
 
+  // What the window shows, RGBA8, row 0 on top; also written to <dir>/<name>.png for a look.
+  gw::gfx::Pixels Capture(Window w, const std::string& name) {
+    gw::gfx::Pixels p;
+    XWindowAttributes attrs{};
+    if (!XGetWindowAttributes(x, w, &attrs)) return p;
+    XImage* image = XGetImage(x, w, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+    if (!image) return p;
+    p.width = attrs.width;
+    p.height = attrs.height;
+    p.rgba.resize(size_t{p.width} * p.height * 4);
+    for (uint32_t y = 0; y < p.height; ++y) {
+      for (uint32_t x0 = 0; x0 < p.width; ++x0) {
+        const unsigned long px = XGetPixel(image, x0, y);
+        uint8_t* out = &p.rgba[(size_t{y} * p.width + x0) * 4];
+        out[0] = (px >> 16) & 0xFF;
+        out[1] = (px >> 8) & 0xFF;
+        out[2] = px & 0xFF;
+        out[3] = 0xFF;
+      }
+    }
+    XDestroyImage(image);
+    const char* build = std::getenv("GW_BINARY_DIR");
+    const fs::path folder = (build ? fs::path(build) : fs::temp_directory_path()) / "saver_frames";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    gw::gfx::WritePng((folder / (name + ".png")).string(), p, nullptr);
+    return p;
+  }
+
   // The top-level window titled `title`, searched for up to `seconds`.
   Window FindWindowTitled(const std::string& title, double seconds) {
     const double end = Now() + seconds;
@@ -161,7 +281,7 @@ struct SaverTest : ::testing::Test {
 };
 
 TEST_F(SaverTest, WindowedTestModeRendersAndEndsOnClose) {
-  SaverProcess saver({exe, "/t"}, Env());
+  SaverProcess saver({showExe, "/t"}, Env());
   ASSERT_TRUE(saver.started());
   Window w = FindWindowTitled("Glimwright", 30);
   ASSERT_NE(w, 0u) << "no test window";
@@ -204,7 +324,7 @@ TEST_F(SaverTest, WindowedTestModeRendersAndEndsOnClose) {
 
 TEST_F(SaverTest, PreviewRunsInsideTheGivenWindowAndEndsWithIt) {
   Window host = MakeHostWindow(320, 240);
-  SaverProcess saver({exe, "/p", std::to_string(host)}, Env());
+  SaverProcess saver({showExe, "/p", std::to_string(host)}, Env());
   ASSERT_TRUE(saver.started());
   ASSERT_TRUE(WaitForFrames(10, 60)) << Slurp(trace).substr(0, 2000);
   std::vector<Window> kids = Children(host);
@@ -230,7 +350,7 @@ TEST_F(SaverTest, ScreenLockerWindowAndSigterm) {
   char id[32];
   std::snprintf(id, sizeof id, "0x%lx", host);
   // The host's arguments would mean "do nothing"; its window wins.
-  SaverProcess saver({exe, "-root"}, Env({std::string("XSCREENSAVER_WINDOW=") + id}));
+  SaverProcess saver({showExe, "-root"}, Env({std::string("XSCREENSAVER_WINDOW=") + id}));
   ASSERT_TRUE(saver.started());
   ASSERT_TRUE(WaitForFrames(10, 60)) << Slurp(trace).substr(0, 2000);
   EXPECT_TRUE(Children(host).empty()) << "drawn into the host's window itself";
@@ -242,6 +362,45 @@ TEST_F(SaverTest, ScreenLockerWindowAndSigterm) {
   ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of by itself";
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(Slurp(trace).ends_with("</BODY></HTML>"));
+}
+
+TEST_F(SaverTest, BundledSaverPlaysItsOwnShow) {
+  SaverProcess saver({showExe, "/t"}, Env());
+  ASSERT_TRUE(saver.started());
+  Window w = FindWindowTitled("Glimwright", 30);
+  ASSERT_NE(w, 0u) << "no test window";
+  ASSERT_TRUE(WaitForFrames(30, 60)) << Slurp(trace).substr(0, 2000);
+  const gw::gfx::Pixels p = Capture(w, "bundled_show");
+  ASSERT_EQ(p.width, 600u);
+  // The picture fills the window: its colour in the middle and in the corners, where the
+  // start-up picture would leave black.
+  for (auto [px, py] : {std::pair{300u, 200u}, {5u, 5u}, {594u, 5u}, {5u, 394u}, {594u, 394u}}) {
+    EXPECT_TRUE(Near(p, px, py, kSolidR, kSolidG, kSolidB))
+        << px << "," << py << ": " << int(p.At(px, py)[0]) << " " << int(p.At(px, py)[1]) << " "
+        << int(p.At(px, py)[2]);
+  }
+  kill(saver.pid(), SIGTERM);
+  int status = 0;
+  ASSERT_TRUE(saver.Wait(30, &status));
+  EXPECT_EQ(Slurp(trace).find("DisplayErrorMsg"), std::string::npos);
+}
+
+TEST_F(SaverTest, SaverWithoutAShowShowsTheMediaError) {
+  SaverProcess saver({exe, "/t"}, Env());
+  ASSERT_TRUE(saver.started());
+  Window w = FindWindowTitled("Glimwright", 30);
+  ASSERT_NE(w, 0u) << "no test window";
+  const double end = Now() + 60;
+  while (Now() < end && Slurp(trace).find("CVavirScreensaver::Draw") == std::string::npos) usleep(20000);
+  usleep(300000);
+  Capture(w, "no_show");
+  kill(saver.pid(), SIGTERM);
+  int status = 0;
+  ASSERT_TRUE(saver.Wait(30, &status));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string log = Slurp(trace);
+  EXPECT_NE(log.find("CVavirScreensaver::Draw() : error 0x8200000B"), std::string::npos) << log.substr(0, 3000);
 }
 
 TEST_F(SaverTest, MissingHostWindowEndsWithAnError) {

@@ -54,6 +54,8 @@ struct DeviceCaps {
   bool hardwareTransformAndLight = false;
   bool pureDevice = false;
   bool bumpEnvMap = false;
+  // Textures of two signed channels (bump offsets du, dv) can be created and sampled.
+  bool signedTwoChannelTextures = false;
 };
 
 struct DisplayMode {

@@ -125,6 +125,7 @@ bool SdlDisplaySystem::GetDeviceCaps(int adapter, DeviceType type, DeviceCaps* c
   caps->hardwareTransformAndLight = type == DeviceType::HAL;
   caps->pureDevice = type == DeviceType::HAL;
   caps->bumpEnvMap = true;  // shader-based on GL 3.3
+  caps->signedTwoChannelTextures = true;  // RG8_SNORM is a required texture format of GL 3.3
   return true;
 }
 

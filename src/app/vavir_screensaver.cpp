@@ -1,0 +1,132 @@
+#include "app/vavir_screensaver.h"
+
+#include <cstdio>
+#include <ctime>
+#include <new>
+
+#include "app/picture_position.h"
+#include "backgrounds/current_device.h"
+#include "doc/register_classes.h"
+#include "doc/store/current_store.h"
+#include "platform/audio/mixer.h"
+#include "platform/config/config_store.h"
+#include "platform/gfx/device.h"
+#include "shell/trace_log.h"
+#include "sound/sound_preferences.h"
+#include "sound/temp_audio_directory.h"
+
+namespace gw::app {
+
+namespace {
+
+gfx::Device* GfxDeviceOf(shell::SaverDevice* unit) {
+  return unit ? static_cast<gfx::Device*>(unit->gfxDevice()) : nullptr;
+}
+
+}  // namespace
+
+CVavirScreensaver::CVavirScreensaver(shell::SaverPlatform& platform, audio::Mixer* mixer)
+    : CD3DScreensaver(platform) {
+  RegisterAllClasses();
+  registryKeyPath_ = kSettingsKey;
+  title_ = "Glimwright";
+  useDepthBuffer_ = true;
+
+  services_.mixer = mixer;
+  services_.temp = &sound::TempAudioDirectory::Process();
+  services_.readSoundPreferences = [] {
+    config::ConfigStore store = config::ConfigStore::OpenDefault();
+    return sound::ReadSoundPreferences(store.data(), kSettingsKey);
+  };
+  services_.picturePosition = [] { return ProcessPicturePosition(kSettingsKey); };
+  for (ScreenPlayer& p : players_) p.SetServices(&services_);
+}
+
+CVavirScreensaver::~CVavirScreensaver() {
+  // Nothing drawn from here on may find a player's view or store current.
+  SetCurrentDevice(nullptr);
+  SetCurrentScreenView(nullptr);
+  SetCurrentResourceStore(nullptr);
+}
+
+HRESULT CVavirScreensaver::Prepare(const std::u16string& commandLine) {
+  HRESULT hr = CD3DScreensaver::Prepare(commandLine);
+  // Music plays full screen and in the test window; a preview (and a screen locker's
+  // window) stays silent.
+  if (!errorFlag_ && services_.mixer && (mode_ == shell::SaverMode::FullScreen || mode_ == shell::SaverMode::Windowed)) {
+    musicOpened_ = services_.mixer->music().Open();
+  }
+  return hr;
+}
+
+// Until the settings dialog exists, configuring opens the display settings directly;
+// Cancel there restores the records, so writing them back changes nothing.
+void CVavirScreensaver::ShowConfigDialog() {
+  ShowDisplaySettings(mainWindow());
+  WriteScreenSettings();
+}
+
+// The executable carries no information dialog: the mode notes its start and ends.
+void CVavirScreensaver::ShowInfoDialog(shell::WindowHandle) { infoShownAt_ = static_cast<int64_t>(std::time(nullptr)); }
+
+void CVavirScreensaver::LoadSettings() { ReadScreenSettings(); }
+
+int CVavirScreensaver::SoundDialogProc() { return 0; }
+
+void CVavirScreensaver::OnUnitSelected(int unit) {
+  if (unit < 0 || unit >= kPlayerCount) return;
+  currentPlayer_ = &players_[static_cast<size_t>(unit)];
+  SetCurrentDevice(GfxDeviceOf(currentDevice_));
+  SetCurrentScreenView(&currentPlayer_->view());
+  if (currentPlayer_->store()) SetCurrentResourceStore(currentPlayer_->store());
+}
+
+// The water and distortion effects offset their texture reads by a signed two-channel
+// bump texture: a device without it cannot show them.
+HRESULT CVavirScreensaver::AcceptDevice(const shell::DeviceCaps& caps, uint32_t, shell::Format) {
+  return caps.bumpEnvMap && caps.signedTwoChannelTextures ? kS_OK : kE_FAIL;
+}
+
+HRESULT CVavirScreensaver::ResetDeviceResources() {
+  try {
+    if (services_.mixer) services_.mixer->sound().Open();
+    if (currentPlayer_ && currentPlayer_->loaded()) currentPlayer_->RestoreAfterReset(musicOpened_);
+  } catch (const std::exception& e) {
+    shell::Trace().Trace("CVavirScreensaver::ResetDeviceResources", e.what());
+    SetError(kE_MediaNotFound);
+  }
+  return kS_OK;
+}
+
+HRESULT CVavirScreensaver::Draw() {
+  gfx::Device* device = GfxDeviceOf(currentDevice_);
+  if (!currentPlayer_ || !device || errorFlag_) return kS_OK;
+  Error error;
+  try {
+    error = currentPlayer_->Draw(*device, appTime_);
+  } catch (const HResultException& e) {
+    error = e.error();
+  } catch (const std::bad_alloc&) {
+    error = {kE_OUTOFMEMORY, "out of memory"};
+  }
+  if (error.code != kS_OK) {
+    // A show that cannot be read (or played) ends on the error screen: media not found.
+    const HRESULT shown = error.code == kE_OUTOFMEMORY ? kE_OUTOFMEMORY : kE_MediaNotFound;
+    char code[32];
+    std::snprintf(code, sizeof code, "error 0x%08X: ", static_cast<unsigned>(shown));
+    shell::Trace().Trace("CVavirScreensaver::Draw", code + error.message);
+    SetError(shown);
+  }
+  return kS_OK;
+}
+
+HRESULT CVavirScreensaver::ReleaseVolatileResources() {
+  if (currentPlayer_) currentPlayer_->ReleaseVolatileResources();
+  return kS_OK;
+}
+
+void CVavirScreensaver::OnMediaEvent(int code) {
+  if (currentPlayer_) currentPlayer_->OnMediaEvent(code);
+}
+
+}  // namespace gw::app

@@ -1,0 +1,54 @@
+#pragma once
+// CVavirScreensaver: the screensaver itself. The shell runs the modes, windows, devices
+// and the frame loop; this class fills in its operations with ten per-screen players (one
+// per possible render unit), the process's music and the preferences.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/screen_player.h"
+#include "shell/d3d_screensaver.h"
+
+namespace gw::app {
+
+// The settings key under which the preferences and the per-screen display settings live.
+inline constexpr const char* kSettingsKey = "Software\\Brimvale\\Tessaline\\Screensaver\\";
+
+class CVavirScreensaver : public shell::CD3DScreensaver {
+ public:
+  static constexpr int kPlayerCount = 10;
+
+  // `mixer` carries the music and the sound output (null: the saver is silent); it must
+  // outlive the saver.
+  CVavirScreensaver(shell::SaverPlatform& platform, audio::Mixer* mixer);
+  ~CVavirScreensaver() override;
+
+  // The shell's preparation, then the music stream in the full-screen and test modes.
+  HRESULT Prepare(const std::u16string& commandLine) override;
+  void ShowConfigDialog() override;
+  void ShowInfoDialog(shell::WindowHandle parent) override;
+  void LoadSettings() override;
+  int SoundDialogProc() override;
+  void OnUnitSelected(int unit) override;
+  HRESULT AcceptDevice(const shell::DeviceCaps& caps, uint32_t behaviour, shell::Format backBuffer) override;
+  HRESULT ResetDeviceResources() override;
+  HRESULT Draw() override;
+  HRESULT ReleaseVolatileResources() override;
+  void OnMediaEvent(int code) override;
+
+  ScreenPlayer& player(int index) { return players_.at(static_cast<size_t>(index)); }
+  ScreenPlayer* currentPlayer() const { return currentPlayer_; }
+  // Seconds since 1970 at which the information mode started (0 before).
+  int64_t infoShownAt() const { return infoShownAt_; }
+  // What the players use; tests replace the show or the preferences here before Run.
+  PlayerServices& services() { return services_; }
+
+ private:
+  std::array<ScreenPlayer, kPlayerCount> players_;
+  ScreenPlayer* currentPlayer_ = nullptr;
+  PlayerServices services_;
+  int64_t infoShownAt_ = 0;
+  bool musicOpened_ = false;  // the mode plays music and the stream opened
+};
+
+}  // namespace gw::app
