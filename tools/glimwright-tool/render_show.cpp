@@ -83,7 +83,13 @@ void ShowRenderer::Frame(float t) {
   }
 }
 
-bool ShowRenderer::Capture(gfx::Pixels* out) { return device_.ReadPixels(nullptr, out); }
+bool ShowRenderer::Capture(gfx::Pixels* out) {
+  if (!device_.ReadPixels(nullptr, out)) return false;
+  // A screen shows no alpha; what blending left there would make the frame's picture file
+  // look see-through.
+  for (size_t i = 3; i < out->rgba.size(); i += 4) out->rgba[i] = 0xFF;
+  return true;
+}
 
 bool CheckRenderRequest(std::span<const double> times, const RenderSettings& settings, std::string* error) {
   auto side = [&](uint32_t v, const char* what) {

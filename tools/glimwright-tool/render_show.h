@@ -57,7 +57,7 @@ class ShowRenderer {
 
   // One frame at show time `t` (seconds): Update, then Render into the back buffer.
   void Frame(float t);
-  // The back buffer as drawn by the latest Frame.
+  // The back buffer as drawn by the latest Frame, as a screen shows it (alpha opaque).
   bool Capture(gfx::Pixels* out);
 
   DS_SlideShow_Light& Show() { return *show_; }

@@ -1,0 +1,61 @@
+#include "tools/show_builder.h"
+
+#include <gtest/gtest.h>
+
+#include "doc/base64.h"
+#include "platform/image/encode.h"
+
+namespace tooltest {
+
+Bytes MakePng(uint32_t w, uint32_t h, const std::function<uint32_t(uint32_t x, uint32_t y)>& colour) {
+  gw::image::MipLevel level{w, h, {}};
+  level.pixels.reserve(size_t{w} * h * 4);
+  for (uint32_t y = 0; y < h; ++y) {
+    for (uint32_t x = 0; x < w; ++x) {
+      const uint32_t c = colour(x, y);
+      const uint8_t rgba[4] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)};
+      level.pixels.insert(level.pixels.end(), rgba, rgba + 4);
+    }
+  }
+  return gw::image::EncodePng(level, gw::image::PixelFormat::kRGBA8).bytes;
+}
+
+Bytes SolidPng(uint32_t w, uint32_t h, uint32_t argb) {
+  return MakePng(w, h, [argb](uint32_t, uint32_t) { return argb; });
+}
+
+json Key(const std::string& path, int64_t number) { return {{"name", path}, {"number", number}}; }
+
+json EmbeddedPicture(const std::string& path, int64_t number, const Bytes& bytes) {
+  const json link = {{"resourceId", 0},
+                     {"moduleName", ""},
+                     {"size", bytes.size()},
+                     {"payload", gw::Base64Encode(bytes.data(), bytes.size())},
+                     {"path", path}};
+  return {{"name", path}, {"number", number}, {"links", json::array({link})}};
+}
+
+json Slide(const json& picture, const json& border, double fadeIn, double display, double fadeOut, int cameraMode) {
+  const json camera = {{"class", "DSM_Camera"}, {"version", 3}, {"mode", cameraMode}, {"borderPicture", border}};
+  return {{"class", "DS_SlideContainer"},
+          {"version", 5},
+          {"fadeIn", fadeIn},
+          {"displayTime", display},
+          {"fadeOut", fadeOut},
+          {"background", {{"class", "DS_2D_Light"}, {"version", 3}, {"picture", picture}, {"camera", camera}}}};
+}
+
+json Show(const json& slides, const json& files) {
+  return {{"root", {{"class", "DS_SlideShow_Light"}, {"version", 1}, {"slides", slides}}},
+          {"resources", {{"class", "DS_DocResManager"}, {"version", 3}, {"embeddedFiles", files}}}};
+}
+
+Bytes CompileShow(const json& show, const ScratchDir& dir, const std::string& name) {
+  const std::string input = dir.Path(name + ".json"), output = dir.Path(name);
+  WriteText(input, show.dump());
+  const Result r = RunTool({"compile", input, "-o", output});
+  EXPECT_EQ(r.status, 0) << r.err;
+  return r.status == 0 ? ReadFile(output) : Bytes{};
+}
+
+}  // namespace tooltest
