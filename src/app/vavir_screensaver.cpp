@@ -4,15 +4,19 @@
 #include <ctime>
 #include <new>
 
-#include "app/picture_position.h"
 #include "backgrounds/current_device.h"
 #include "doc/register_classes.h"
+#include "app/settings/picture_position.h"
+#include "app/settings/preferences.h"
+#include "app/settings/run_dialogs.h"
 #include "doc/store/current_store.h"
 #include "platform/audio/mixer.h"
 #include "platform/config/config_store.h"
 #include "platform/gfx/device.h"
 #include "shell/trace_log.h"
+#include "sound/current_sound_output.h"
 #include "sound/sound_preferences.h"
+#include "sound/sound_volume.h"
 #include "sound/temp_audio_directory.h"
 
 namespace gw::app {
@@ -28,17 +32,14 @@ gfx::Device* GfxDeviceOf(shell::SaverDevice* unit) {
 CVavirScreensaver::CVavirScreensaver(shell::SaverPlatform& platform, audio::Mixer* mixer)
     : CD3DScreensaver(platform) {
   RegisterAllClasses();
-  registryKeyPath_ = kSettingsKey;
+  registryKeyPath_ = std::string(kSettingsKey);
   title_ = "Glimwright";
   useDepthBuffer_ = true;
 
   services_.mixer = mixer;
   services_.temp = &sound::TempAudioDirectory::Process();
-  services_.readSoundPreferences = [] {
-    config::ConfigStore store = config::ConfigStore::OpenDefault();
-    return sound::ReadSoundPreferences(store.data(), kSettingsKey);
-  };
-  services_.picturePosition = [] { return ProcessPicturePosition(kSettingsKey); };
+  services_.readSoundPreferences = [] { return settings::Preferences::ForUser().ReadSound(); };
+  services_.picturePosition = [] { return static_cast<int>(settings::ReadPicturePosition()); };
   for (ScreenPlayer& p : players_) p.SetServices(&services_);
 }
 
@@ -47,6 +48,7 @@ CVavirScreensaver::~CVavirScreensaver() {
   SetCurrentDevice(nullptr);
   SetCurrentScreenView(nullptr);
   SetCurrentResourceStore(nullptr);
+  if (services_.mixer && sound::CurrentSoundOutput() == &services_.mixer->sound()) sound::SetCurrentSoundOutput(nullptr);
 }
 
 HRESULT CVavirScreensaver::Prepare(const std::u16string& commandLine) {
@@ -55,23 +57,20 @@ HRESULT CVavirScreensaver::Prepare(const std::u16string& commandLine) {
   // window) stays silent.
   if (!errorFlag_ && services_.mixer && (mode_ == shell::SaverMode::FullScreen || mode_ == shell::SaverMode::Windowed)) {
     musicOpened_ = services_.mixer->music().Open();
+    // The first file then starts at the user's level: a muted saver never sounds.
+    if (musicOpened_) sound::ApplyMusicVolume(services_.mixer->music(), services_.readSoundPreferences());
   }
   return hr;
 }
 
-// Until the settings dialog exists, configuring opens the display settings directly;
-// Cancel there restores the records, so writing them back changes nothing.
-void CVavirScreensaver::ShowConfigDialog() {
-  ShowDisplaySettings(mainWindow());
-  WriteScreenSettings();
-}
+void CVavirScreensaver::ShowConfigDialog() { settings::RunSettingsDialog(*this); }
 
 // The executable carries no information dialog: the mode notes its start and ends.
 void CVavirScreensaver::ShowInfoDialog(shell::WindowHandle) { infoShownAt_ = static_cast<int64_t>(std::time(nullptr)); }
 
 void CVavirScreensaver::LoadSettings() { ReadScreenSettings(); }
 
-int CVavirScreensaver::SoundDialogProc() { return 0; }
+int CVavirScreensaver::SoundDialogProc() { return settings::RunSoundDialog(); }
 
 void CVavirScreensaver::OnUnitSelected(int unit) {
   if (unit < 0 || unit >= kPlayerCount) return;
@@ -89,7 +88,8 @@ HRESULT CVavirScreensaver::AcceptDevice(const shell::DeviceCaps& caps, uint32_t,
 
 HRESULT CVavirScreensaver::ResetDeviceResources() {
   try {
-    if (services_.mixer) services_.mixer->sound().Open();
+    // The show's sound objects play through the output once it is open.
+    if (services_.mixer && services_.mixer->sound().Open()) sound::SetCurrentSoundOutput(&services_.mixer->sound());
     if (currentPlayer_ && currentPlayer_->loaded()) currentPlayer_->RestoreAfterReset(musicOpened_);
   } catch (const std::exception& e) {
     shell::Trace().Trace("CVavirScreensaver::ResetDeviceResources", e.what());

@@ -5,14 +5,16 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/screen_player.h"
+#include "app/settings/preferences.h"
 #include "shell/d3d_screensaver.h"
 
 namespace gw::app {
 
 // The settings key under which the preferences and the per-screen display settings live.
-inline constexpr const char* kSettingsKey = "Software\\Brimvale\\Tessaline\\Screensaver\\";
+inline constexpr std::string_view kSettingsKey = settings::kPreferenceKey;
 
 class CVavirScreensaver : public shell::CD3DScreensaver {
  public:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "doc/base64.h"
+#include "platform/config/config_data.h"
 #include "platform/gfx/png_capture.h"
 // Xlib after gtest and our headers: its macros (None, Bool, Status...) would break gtest's headers.
 #include <X11/Xlib.h>
@@ -14,6 +15,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -201,7 +203,11 @@ struct SaverTest : ::testing::Test {
     for (const std::string& e : extra) audio = audio || e.starts_with("SDL_AUDIODRIVER=");
     if (!audio) extra.push_back("SDL_AUDIODRIVER=dummy");
     extra.push_back("GLIMWRIGHT_TRACE=" + trace.string());
-    extra.push_back("GLIMWRIGHT_CONFIG_DIR=" + (dir / "config").string());
+    // The settings live in a folder of the test's own; a test that names XDG_CONFIG_HOME
+    // finds them there (an empty GLIMWRIGHT_CONFIG_DIR is not used).
+    bool xdg = false;
+    for (const std::string& e : extra) xdg = xdg || e.starts_with("XDG_CONFIG_HOME=");
+    extra.push_back("GLIMWRIGHT_CONFIG_DIR=" + (xdg ? std::string() : (dir / "config").string()));
     return extra;
   }
 
@@ -385,22 +391,82 @@ TEST_F(SaverTest, BundledSaverPlaysItsOwnShow) {
   EXPECT_EQ(Slurp(trace).find("DisplayErrorMsg"), std::string::npos);
 }
 
-TEST_F(SaverTest, SaverWithoutAShowShowsTheMediaError) {
+// Whether a frame shows a picture across the window: most of it lit, the margins beside
+// the start-up picture's square included (they are black on the start-up frame).
+bool ShowsAPicture(const gw::gfx::Pixels& p) {
+  if (p.width == 0) return false;
+  size_t lit = 0, litMargin = 0, margin = 0;
+  for (uint32_t y = 0; y < p.height; y += 4) {
+    for (uint32_t x0 = 0; x0 < p.width; x0 += 4) {
+      const uint8_t* px = p.At(x0, y);
+      const bool on = px[0] + px[1] + px[2] > 3 * 24;
+      lit += on;
+      if (x0 < p.width / 6 || x0 >= p.width * 5 / 6) {
+        ++margin;
+        litMargin += on;
+      }
+    }
+  }
+  const size_t all = size_t{(p.width + 3) / 4} * ((p.height + 3) / 4);
+  return lit * 10 >= all * 6 && litMargin * 10 >= margin * 6;
+}
+
+TEST_F(SaverTest, TestModePlaysTheDemoShow) {
   SaverProcess saver({exe, "/t"}, Env());
   ASSERT_TRUE(saver.started());
   Window w = FindWindowTitled("Glimwright", 30);
   ASSERT_NE(w, 0u) << "no test window";
-  const double end = Now() + 60;
-  while (Now() < end && Slurp(trace).find("CVavirScreensaver::Draw") == std::string::npos) usleep(20000);
-  usleep(300000);
-  Capture(w, "no_show");
+  ASSERT_TRUE(WaitForFrames(20, 60)) << Slurp(trace).substr(0, 2000);
+  // A few seconds in (a slide may be fading through black: look again for a while).
+  usleep(2000000);
+  bool playing = false;
+  for (int i = 0; i < 20 && !playing; ++i) {
+    playing = ShowsAPicture(Capture(w, "demo_show"));
+    if (!playing) usleep(500000);
+  }
+  EXPECT_TRUE(playing) << "neither a show frame nor ending in time: see saver_frames/demo_show.png";
   kill(saver.pid(), SIGTERM);
   int status = 0;
   ASSERT_TRUE(saver.Wait(30, &status));
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  const std::string log = Slurp(trace);
-  EXPECT_NE(log.find("CVavirScreensaver::Draw() : error 0x8200000B"), std::string::npos) << log.substr(0, 3000);
+  EXPECT_EQ(Slurp(trace).find("CVavirScreensaver::Draw() : error"), std::string::npos);
+}
+
+// The demo's music through SDL's file-writing audio driver: sound while it plays, silence
+// when the user muted it.
+TEST_F(SaverTest, DemoMusicPlaysUnlessMuted) {
+  for (bool muted : {false, true}) {
+    SCOPED_TRACE(muted ? "muted" : "audible");
+    const fs::path xdg = dir / (muted ? "xdg-muted" : "xdg"), out = dir / (muted ? "muted.raw" : "audible.raw");
+    fs::create_directories(xdg / "glimwright");
+    if (muted) {
+      std::ofstream settings(xdg / "glimwright" / "settings.conf");
+      gw::config::ConfigData data;
+      data.WriteDword("Software\\Brimvale\\Tessaline\\Screensaver\\", "\"MuteSound\"", 1);
+      settings << gw::config::Serialize(data);
+    }
+    fs::remove(trace);
+    SaverProcess saver({exe, "/t"}, Env({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out.string(),
+                                         "XDG_CONFIG_HOME=" + xdg.string()}));
+    ASSERT_TRUE(saver.started());
+    ASSERT_TRUE(WaitForFrames(20, 60)) << Slurp(trace).substr(0, 2000);
+    usleep(3000000);
+    kill(saver.pid(), SIGTERM);
+    int status = 0;
+    ASSERT_TRUE(saver.Wait(30, &status));
+    // The output is raw 16-bit (or float) samples; count those clearly above the noise floor.
+    const std::string raw = Slurp(out);
+    ASSERT_GT(raw.size(), 4096u) << "the audio device wrote nothing";
+    size_t loud = 0;
+    for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+      const int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(raw[i]) | static_cast<uint8_t>(raw[i + 1]) << 8);
+      loud += std::abs(int{sample}) > 256;
+    }
+    if (muted) {
+      EXPECT_EQ(std::count(raw.begin(), raw.end(), '\0'), static_cast<std::ptrdiff_t>(raw.size())) << "muted, yet not silent";
+    } else {
+      EXPECT_GT(loud, raw.size() / 2 / 20) << "less than 5% of the samples carry sound";
+    }
+  }
 }
 
 TEST_F(SaverTest, MissingHostWindowEndsWithAnError) {
