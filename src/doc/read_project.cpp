@@ -7,7 +7,9 @@
 namespace gw {
 
 Error ReadProject(const void* data, size_t size, DS_IOF_Item& root, DS_IOF_Item& resources) {
-  if (data == nullptr || size == 0) return {kE_MediaNotFound, "object stream: the project is empty"};
+  if (data == nullptr || size == 0) {
+    return {kE_MediaNotFound, "object stream: the project is empty at byte offset 0 while reading the header"};
+  }
   ResourceBuffer buffer(data, size);
   StreamReaderArchive ar(buffer);
   try {

@@ -94,8 +94,13 @@ bool StreamReaderArchive::BeginObject(const char* field, ObjectHeader& header) {
     reader_.Fail(buffer_.Position(), "object",
                  "objects nested deeper than " + std::to_string(kMaxNestingDepth));
   }
+  // At a fixed place (the root, the resource table, a base block) the class is known before
+  // its tag is read: a tag cut short then names the class it belongs to.
+  const bool expected = !header.className.empty();
+  if (expected) reader_.PushClass(header.className);
   reader_.SetField(field != nullptr ? field : "(class name)");
   reader_.ReadString(&header.className);
+  if (expected) reader_.PopClass();
   reader_.PushClass(header.className);  // popped by EndObject
   reader_.SetField("(version)");
   reader_.ReadUInt32(&header.version);
