@@ -1,9 +1,10 @@
-// What loading a sound costs when its slide starts: reading the WAV, and making its channel
-// (conversion to the device's format) on SDL's silent audio driver.
+// What loading a sound costs when its slide starts: reading the WAV, decoding an MP3, and
+// making their channels (conversion to the device's format) on SDL's silent audio driver.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include "platform/audio/mixer.h"
+#include "platform/audio/mp3_decoder.h"
 #include "platform/audio/test_wavs.h"
 #include "platform/audio/wav_reader.h"
 
@@ -41,6 +42,27 @@ void BM_CreateChannel(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(wav.sound.data.size()));
 }
 BENCHMARK(BM_CreateChannel)->Args({2, 2, 44100})->Args({2, 1, 22050})->Args({10, 2, 48000})->Unit(benchmark::kMillisecond);
+
+// Argument: seconds of MP3 (44.1 kHz mono frames of 128 kbit/s).
+void BM_DecodeMp3(benchmark::State& state) {
+  const auto file = SilentMp3(static_cast<int>(state.range(0) * 44100 / 1152));
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeMp3(file, kMaxSoundBytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
+}
+BENCHMARK(BM_DecodeMp3)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// An MP3 sound object's channel: decoding plus conversion to the device's stereo.
+void BM_CreateCompressedChannel(benchmark::State& state) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto mixer = CreateSdlMixer();
+  if (!mixer->sound().Open()) {
+    state.SkipWithError("no audio driver");
+    return;
+  }
+  const auto file = SilentMp3(static_cast<int>(state.range(0) * 44100 / 1152));
+  for (auto _ : state) benchmark::DoNotOptimize(mixer->sound().CreateCompressedChannel(file, "song.mp3"));
+}
+BENCHMARK(BM_CreateCompressedChannel)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
