@@ -183,8 +183,8 @@ struct SaverTest : ::testing::Test {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     exe = GW_SAVER_EXE;
     ASSERT_TRUE(fs::exists(exe)) << exe;
-    // The plain executable carries no show yet: the tests of running and ending use a
-    // saver bundled with a small one.
+    // The tests of running and ending use a saver bundled with a small show, which loads
+    // at once; the demo show's own tests use the plain executable.
     showExe = SolidShowSaver();
     ASSERT_FALSE(showExe.empty()) << "the show could not be compiled or bundled";
     char tmpl[] = "/tmp/gw_saver_it.XXXXXX";
