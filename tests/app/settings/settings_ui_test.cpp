@@ -1,9 +1,12 @@
 // The settings and sound dialogs drawn for real under X, compared with reference pictures;
 // the volume trackbar's grab stands where the inverted position puts it.
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 
+#include "app/settings/dialog_ids.h"
 #include "app/settings/dialog_layout.h"
 #include "app/settings/picture_position.h"
 #include "app/settings/settings_dialog.h"
@@ -99,6 +102,38 @@ TEST(SettingsUi, SoundDialogShowsFullVolumeAtTheTop) {
   std::string why;
   EXPECT_TRUE(window::testing::MatchesReference(pixels, Reference("sound_dialog"), "sound_dialog", 48, 0.01, &why))
       << why;
+}
+
+// Enter presses the default button (OK) and Escape is Cancel, in both dialogs.
+TEST(SettingsUi, EnterIsOkAndEscapeIsCancel) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test.sh starts Xvfb)";
+  testing::TempStore t;
+  const Preferences prefs = t.prefs();
+  NoActions actions;
+  PicturePositionPreference position;
+  SettingsDialog settings(actions, position, prefs);
+  SoundDialog sound(prefs);
+  const std::function<int()> draws[] = {[&] { return DrawSettingsDialog(settings); },
+                                        [&] { return DrawSoundDialog(sound); }};
+  for (const auto& draw : draws) {
+    gw::ui::DialogHost host;
+    ASSERT_TRUE(host.Open("Keys", SoundWindowWidth(), SoundWindowHeight())) << "no GL window";
+    for (auto [key, command] : {std::pair{SDL_SCANCODE_RETURN, kIdOk}, std::pair{SDL_SCANCODE_ESCAPE, kIdCancel}}) {
+      int seen = 0;
+      for (int i = 0; i < 3; ++i) host.Frame([&] { seen |= draw(); });
+      EXPECT_EQ(seen, 0);
+      for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(host.window());
+        e.key.keysym.scancode = key;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+        SDL_PushEvent(&e);
+        host.Frame([&] { seen |= draw(); });
+      }
+      EXPECT_EQ(seen, command) << key;
+    }
+  }
 }
 
 // The sound dialog runs in a window of its own while the settings window waits; once it is
