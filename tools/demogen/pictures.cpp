@@ -42,8 +42,20 @@ struct LakeScene {
   float FarRidge(float u) const { return kShore - 0.035f - 0.11f * Ridged1(u * 2.6f + 1.3f, 21, 6) - 0.015f * Fbm1(u * 14.0f, 22, 3); }
   float NearRidge(float u) const {
     const float hill = 0.045f * Fbm1(u * 3.2f + 7.0f, 31, 4) + 0.012f;
-    const float trees = 0.016f * std::pow(Noise1(u * 210.0f, 32), 2.5f) + 0.008f * Noise1(u * 60.0f, 33);
-    return kShore - hill * Smooth(0.0f, 0.3f, u) * Smooth(1.0f, 0.75f, u) - trees - 0.004f;
+    const float ground = kShore - hill * Smooth(0.0f, 0.3f, u) * Smooth(1.0f, 0.75f, u) - 0.006f;
+    // Rounded tree crowns along the far shore.
+    const float cell = 0.006f;
+    const int k = static_cast<int>(std::floor(u / cell));
+    float crown = 0;
+    for (int i = k - 2; i <= k + 2; ++i) {
+      const float centre = (i + CellRandom(i, 0, 32)) * cell;
+      const float r = cell * (0.8f + 1.2f * CellRandom(i, 1, 32));
+      const float d = (u - centre) / r;
+      if (std::fabs(d) >= 1) continue;
+      const float h = 0.010f + 0.014f * CellRandom(i, 2, 32) * (0.5f + Noise1(u * 8.0f, 33));
+      crown = std::max(crown, h * std::sqrt(1 - d * d));
+    }
+    return ground - crown;
   }
 
   // The scene above the water line (also what the water mirrors).
@@ -165,7 +177,8 @@ struct MountainScene {
       // Snow below the crest, reaching down further on some faces than on others.
       const float reach = l.snow * (0.35f + 0.9f * Fbm(u * 16.0f, v * 16.0f, l.seed + 9, 4)) * (0.7f + 0.6f * light);
       const float snow = Smooth(crest + reach, crest + reach - 0.012f, v);
-      rock = Mix(rock, Scale(Rgb{0.93f, 0.95f, 1.0f}, 0.70f + 0.34f * light), snow);
+      const float snowLight = Clamp01(0.5f + 1.3f * slope + 0.08f * grain);
+      rock = Mix(rock, Scale(Rgb{0.93f, 0.95f, 1.0f}, 0.72f + 0.30f * snowLight), snow);
       // Mist pools in the valley at the foot of each layer.
       const float mist = 0.55f * Smooth(l.base - 0.10f, l.base + 0.02f, v);
       rock = Mix(rock, horizonHaze, Clamp01(l.haze + mist));
@@ -313,8 +326,8 @@ struct CoastScene {
     c = Mix(c, Rgb{0.50f, 0.60f, 0.70f}, Below(v, FarPoint(u), pixel) * (v < kHorizon + 0.002f ? 1.0f : 0.0f));
     // Beach: wet sand first, then dry sand, with a line of foam where the water runs out.
     const float shore = Shoreline(u);
-    const float foam = Smooth(0.010f, 0.0f, std::fabs(v - shore - 0.004f * std::sin(u * 140.0f))) *
-                       Smooth(0.45f, 0.7f, Fbm(u * 80.0f, v * 10.0f, 128, 3));
+    const float lace = Fbm(u * 60.0f, v * 40.0f, 128, 4);
+    const float foam = Smooth(0.012f, 0.0f, std::fabs(v - shore + 0.004f - 0.006f * (lace - 0.5f))) * (0.35f + 0.65f * lace);
     const float sand = Below(v, shore, pixel);
     const Rgb wet{0.50f, 0.44f, 0.34f}, dry{0.86f, 0.78f, 0.60f};
     Rgb beach = Mix(wet, dry, Smooth(shore, shore + 0.06f, v));
@@ -357,7 +370,7 @@ struct NightScene {
 
   // Stars on a grid of cells, each with at most one star at a random spot.
   float Stars(uint32_t x, uint32_t y) const {
-    constexpr int kCell = 7;
+    constexpr int kCell = 9;
     const int cx = static_cast<int>(x) / kCell, cy = static_cast<int>(y) / kCell;
     float light = 0;
     for (int j = cy - 1; j <= cy + 1; ++j) {
@@ -379,8 +392,10 @@ struct NightScene {
     const float across = (u - 0.5f) * 0.8f + (v - 0.45f) * 0.55f;
     const float band = std::exp(-across * across / 0.012f);
     const float cloud = Fbm(u * 5.0f, v * 5.0f / aspect, 145, 6);
-    const float dust = Smooth(0.50f, 0.65f, Fbm(u * 9.0f + 3.0f, v * 9.0f / aspect, 146, 5)) * std::exp(-across * across / 0.002f);
-    c = Add(c, Scale(Mix(Rgb{0.35f, 0.32f, 0.45f}, Rgb{0.75f, 0.62f, 0.50f}, cloud), band * (0.25f + 0.35f * cloud) * (1.0f - 0.8f * dust)));
+    const float dust = Smooth(0.48f, 0.68f, Fbm(u * 14.0f + 3.0f, v * 14.0f / aspect, 146, 6)) * std::exp(-across * across / 0.003f);
+    const float grain = Fbm(u * 40.0f, v * 40.0f / aspect, 149, 4);
+    c = Add(c, Scale(Mix(Rgb{0.35f, 0.32f, 0.45f}, Rgb{0.75f, 0.62f, 0.50f}, cloud),
+                     band * (0.20f + 0.30f * cloud + 0.15f * grain) * (1.0f - 0.6f * dust)));
     const float twinkle = Stars(x, y) * (1.0f + 1.5f * band);
     c = Add(c, Scale(Rgb{0.90f, 0.92f, 1.0f}, twinkle));
     // A faint green airglow over the horizon.
@@ -396,10 +411,10 @@ struct NightScene {
       const float base = 0.80f - 0.05f * Fbm1(centre * 2.5f, 147, 5) - 0.04f * Smooth(0.5f, 1.0f, centre);
       const float treeH = 0.03f + 0.05f * CellRandom(i, 2, 148);
       if (v < base - treeH || v > base + 0.01f) continue;
-      const float half = (v - (base - treeH)) / treeH * 0.012f + 0.001f;
-      // Layered boughs: the outline steps in a little at each tier.
-      const float tier = 1.0f - 0.25f * std::fmod((v - (base - treeH)) / treeH * 5.0f, 1.0f);
-      trees = std::max(trees, Smooth(half * tier + pixel, half * tier - pixel, std::fabs(u - centre) * aspect));
+      const float half = (v - (base - treeH)) / treeH * 0.012f + 0.0008f;
+      // Ragged boughs: the outline frays a little from row to row.
+      const float fray = 0.75f + 0.25f * Noise(v * 900.0f, static_cast<float>(i), 150);
+      trees = std::max(trees, Smooth(half * fray + pixel, half * fray - pixel, std::fabs(u - centre) * aspect));
     }
     const float land = std::max(Below(v, hills, pixel), trees);
     return Mix(c, Rgb{0.01f, 0.015f, 0.03f}, land);
@@ -426,7 +441,7 @@ const std::vector<Entry>& Entries() {
       {{"alpine_day.jpg", 2304, 1296}, DrawMountains},
       {{"forest_mist.jpg", 1600, 1200}, DrawForest},
       {{"coast_panorama.jpg", 2560, 1080}, DrawCoast},
-      {{"night_sky.jpg", 1080, 1440}, DrawNight},
+      {{"night_sky.jpg", 1440, 1920}, DrawNight},
   };
   return kEntries;
 }
