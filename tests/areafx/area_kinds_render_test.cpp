@@ -1,9 +1,10 @@
 // The area-effect kinds drawn on the headless GL device over a picture with a grid, each
 // with its mask painted over the left part of the picture: what lies outside the mask
 // stays as the picture, what lies inside changes over time, and a kind that scales by its
-// timeline's intensity leaves the picture alone at intensity 0. Every case runs with the
-// effect drawn over the picture ("Main") and re-drawing the scene ("MainFX"). Frames are
-// written to <build>/areafx_render/<name>.png to be looked at.
+// timeline's intensity leaves the picture alone at intensity 0; a mask never painted shows
+// nothing of the effect. Every case runs with the effect drawn over the picture ("Main")
+// and re-drawing the scene ("MainFX"). Frames are written to <build>/areafx_render/ to be
+// looked at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -221,6 +222,12 @@ TEST_P(AreaKindsRender, ConfinedToTheMaskChangingInsideAndFadingWithIntensity) {
       EXPECT_LE(Compare(faded, picture, 0, kW).largest, 3) << k.name;
     }
   }
+  // A mask that was never painted (the show has no image for its GUID): the store's blank
+  // surface confines the effect to nothing.
+  std::unique_ptr<DS_FX_Constructor> unpainted = k.make(*scene_);
+  auto blank = scene_->Brush(*unpainted);
+  AreaScene::RunTo(*blank, 0, 1.0f);
+  EXPECT_LE(Compare(Shot({blank.get()}, std::string(k.name) + "_unpainted"), picture, 0, kW).largest, 2) << k.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AreaKindsRender, ::testing::ValuesIn(Cases()),
