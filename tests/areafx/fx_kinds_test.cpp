@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "area_fx_fixture.h"
+#include "doc/json_archive.h"
+#include "doc/object_io.h"
 #include "areafx/ds_brush_obj.h"
 #include "areafx/ds_cloud_fx.h"
 #include "areafx/ds_light_fx.h"
@@ -339,6 +341,27 @@ TEST_F(Kinds, EveryKindWritesWhatItReadsAndClonesKeepTheSettings) {
   EXPECT_EQ(WriteKind(*ReadKind<DS_LightFX_II>(WriteKind(*kinds[4]))), WriteKind(*kinds[4]));
   auto water2 = ReadKind<DS_WaterFX>(WriteKind(*kinds[0]));
   EXPECT_NEAR(water2->Flow().x, std::cos(200 * gw::kPi / 180), kEps);
+}
+
+TEST_F(Kinds, JsonKeepsEveryStoredField) {
+  auto water = ReadKind<DS_WaterFX>(ProjectWater());
+  DS_CloudFX clouds;
+  clouds.cloudImage.Load({u"sky.png", 6});
+  clouds.perspective.mirror.Load(1);
+  clouds.perspective.drift.Set(12);
+  clouds.angle.Set(33);
+  for (DS_FX_Constructor* kind : std::initializer_list<DS_FX_Constructor*>{water.get(), &clouds}) {
+    gw::JsonWriterArchive out;
+    gw::WriteObject(out, nullptr, kind);
+    gw::JsonReaderArchive in(out.Text());
+    std::unique_ptr<DS_FX_Constructor> back;
+    if (dynamic_cast<DS_WaterFX*>(kind)) back = std::make_unique<DS_WaterFX>(); else back = std::make_unique<DS_CloudFX>();
+    gw::ObjectHeader header;
+    ASSERT_TRUE(in.BeginObject(nullptr, header));
+    back->Serialize(in, header.version);
+    in.EndObject();
+    EXPECT_EQ(WriteKind(*back), WriteKind(*kind)) << out.Text();
+  }
 }
 
 }  // namespace

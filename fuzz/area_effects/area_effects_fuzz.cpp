@@ -1,0 +1,92 @@
+// Reads an area-effect description (any kind) through the object registry from arbitrary
+// bytes, creates two brushes on the recording device with the built-in effects, plays and
+// draws them for a few frames: every failure must be the media error, a brush that cannot
+// draw must not ask for the scene, the draws stay bounded, and what was read writes back to
+// bytes that read and write again the same.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "area_fx_fixture.h"
+#include "areafx/ds_brush_obj.h"
+#include "areafx/ds_underwater_fx.h"
+#include "base/error.h"
+#include "base/random.h"
+#include "doc/register_classes.h"
+#include "objects/scene_object_list.h"
+
+// The under-water kind is embedded in a background rather than registered; the fuzzer gives
+// it a reader of its own so that its block is exercised too.
+GW_DEFINE_CLASS_READER(ObjectRegistry, DS_UnderwaterFX)
+
+#define GW_AREA_KINDS(X)                                                                        \
+  X(DS_WaterFX) X(DS_WavesFX) X(DS_LightFX) X(DS_LightFX_II) X(DS_MoveFX) X(DS_WaterfallFX)     \
+  X(DS_CloudFX) X(DS_ExpandFX) X(DS_RadialWaveFX) X(DS_RotationFX) X(DS_BendFX)               \
+  X(DS_PerspectiveFX) X(DS_FireFX) X(DS_PatternBrush) X(DS_PatternBrushC) X(DS_BackgroundCopy)
+#define GW_DECLARE(C) const ObjectRegistry::Reader& GwClassReader_##C();
+GW_AREA_KINDS(GW_DECLARE)
+#undef GW_DECLARE
+
+namespace {
+
+void RegisterKinds() {
+  static const bool done = [] {
+#define GW_REGISTER(C) gw::Register(ObjectRegistry::Instance(), u"" #C, &GwClassReader_##C());
+    GW_AREA_KINDS(GW_REGISTER)
+    GW_REGISTER(DS_UnderwaterFX)
+#undef GW_REGISTER
+    return true;
+  }();
+  (void)done;
+}
+
+std::unique_ptr<DS_ABObj_Constructor> Read(const uint8_t* data, size_t size) {
+  ResourceBuffer buffer(data, size);
+  gw::StreamReaderArchive reader(buffer);
+  try {
+    return std::unique_ptr<DS_ABObj_Constructor>(reader.ReadObject());
+  } catch (const gw::HResultException& e) {
+    if (e.code() != gw::kE_MediaNotFound) std::abort();
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  RegisterKinds();
+  std::unique_ptr<DS_ABObj_Constructor> description = Read(data, size);
+  auto* fx = dynamic_cast<DS_FX_Constructor*>(description.get());
+  if (fx == nullptr) return 0;
+  {
+    areafxtest::AreaFxScope scope(640, 360);
+    // Every mask GUID has an image: the brush binds a real surface.
+    scope.LoadMasks({{fx->maskId, u"mask", storetest::Png(4, 4, 0xFFFFFFFFu)}});
+    gw::srand(static_cast<uint32_t>(size));
+    std::vector<gw::SceneObjectRef> objects = {fx->CreateRuntimeObject(), fx->CreateRuntimeObject()};
+    areafxtest::FakeRender render(640, 360);
+    for (int frame = 1; frame <= 8; ++frame) {
+      const float t = frame * 0.25f;
+      gw::UpdateSceneObjects(objects, t, std::fmod(t, 4.0f));
+      for (const auto& object : objects) {
+        auto& brush = static_cast<DS_BrushObj&>(*object);
+        if (object->GetKind() != DS_ABObj::kKindAreaEffect) std::abort();
+        if (brush.NeedsSceneTexture() && !brush.Brush().CanDraw()) std::abort();
+        render.draws.clear();
+        object->Render(render);
+        // One frame of one brush never issues more than the layers it may draw.
+        if (render.draws.size() > 70) std::abort();
+      }
+      if (frame == 4) objects[0]->SetVisible(false);
+    }
+    std::vector<gw::ObjectRect> bounds;
+    if (objects[1]->CollectBounds(bounds) || bounds.size() != 1) std::abort();
+  }
+  const std::vector<uint8_t> first = areafxtest::WriteKind(*description);
+  std::unique_ptr<DS_ABObj_Constructor> again = Read(first.data(), first.size());
+  if (again == nullptr || areafxtest::WriteKind(*again) != first) std::abort();
+  return 0;
+}
