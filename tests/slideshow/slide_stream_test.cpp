@@ -151,7 +151,9 @@ TEST_F(SlideStreamTest, EveryVersionReadsWithItsConversions) {
     EXPECT_EQ(slide->fadeIn.Value(), c.fadeIn);
     EXPECT_EQ(slide->fadeOut.Value(), c.fadeOut);
     EXPECT_EQ(slide->displayTime.Value(), c.display);
-    if (c.version < 5) EXPECT_EQ(slide->displayTime.UndoControl().Cached(), c.display) << "the undo cache follows";
+    if (c.version < 5) {
+      EXPECT_EQ(slide->displayTime.UndoControl().Cached(), c.display) << "the undo cache follows";
+    }
     EXPECT_EQ(slide->spare.Value(), 9);
     EXPECT_EQ(slide->name.Value(), u"Old slide");
     EXPECT_EQ(slide->objectLoopPeriod.Value(), c.period);
@@ -208,7 +210,9 @@ TEST_F(SlideStreamTest, EveryTruncationIsRefusedWithTheMediaError) {
     const Error e = Load(std::span(bytes.data(), n), &loaded);
     ASSERT_EQ(e.code, kE_MediaNotFound) << "cut at " << n;
     EXPECT_FALSE(loaded) << "cut at " << n;
-    if (n > 40) EXPECT_NE(e.message.find("byte offset"), std::string::npos) << e.message;
+    if (n > 40) {
+      EXPECT_NE(e.message.find("byte offset"), std::string::npos) << e.message;
+    }
   }
 }
 
