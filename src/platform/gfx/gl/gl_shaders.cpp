@@ -194,6 +194,20 @@ std::string FixedFragmentSource(const DeviceState& state) {
 
 namespace {
 
+// The info log of a shader or program object, read with the matching pair of queries; cut
+// at its terminating NUL.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
+  GLint length = 0;
+  getIv(object, GL_INFO_LOG_LENGTH, &length);
+  if (length <= 0) return {};
+  std::string log(static_cast<size_t>(length), '\0');
+  getLog(object, length, nullptr, log.data());
+  const size_t end = log.find('\0');
+  if (end != std::string::npos) log.resize(end);
+  return log;
+}
+
 GLuint Compile(GLenum type, const std::string& source, std::string* log) {
   GLuint shader = glCreateShader(type);
   const char* text = source.c_str();
@@ -202,11 +216,7 @@ GLuint Compile(GLenum type, const std::string& source, std::string* log) {
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string text_log(length > 0 ? length : 0, '\0');
-    if (length > 0) glGetShaderInfoLog(shader, length, nullptr, text_log.data());
-    *log = text_log.c_str();
+    *log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(shader);
     return 0;
   }
@@ -244,11 +254,7 @@ GLuint BuildProgram(const std::string& name, const std::string& vertex, const st
   GLint ok = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string text_log(length > 0 ? length : 0, '\0');
-    if (length > 0) glGetProgramInfoLog(program, length, nullptr, text_log.data());
-    *error = "program \"" + name + "\" does not link: " + std::string(text_log.c_str());
+    *error = "program \"" + name + "\" does not link: " + InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
     glDeleteProgram(program);
     return 0;
   }
