@@ -25,19 +25,6 @@ TestSpotObj& Spot(const std::shared_ptr<DS_ABObj>& object) {
   return dynamic_cast<TestSpotObj&>(*object);
 }
 
-// How the renderer sees a run-time object.
-class Drawable final : public gw::SceneDrawable {
- public:
-  explicit Drawable(DS_ABObj& object) : object_(object) {}
-  bool NeedsSceneTexture() const override { return object_.NeedsSceneTexture(); }
-  bool IsVisible() const override { return object_.IsVisible(); }
-  unsigned Depth() const override { return object_.Depth(); }
-  void Render(DS_ABRender& render) override { object_.Render(render); }
-
- private:
-  DS_ABObj& object_;
-};
-
 class ObjectDrawing : public testing::Test {
  protected:
   static constexpr uint32_t kW = 320, kH = 240;
@@ -69,10 +56,9 @@ class ObjectDrawing : public testing::Test {
     gw::UpdateSceneObjects(objects, t, t);
     events.clear();
     device.ClearCalls();
-    std::vector<Drawable> drawables;
-    drawables.reserve(objects.size());
+    // Run-time objects are the renderer's drawables themselves.
     std::vector<gw::SceneDrawable*> list;
-    for (auto& o : objects) list.push_back(&drawables.emplace_back(*o));
+    for (auto& o : objects) list.push_back(o.get());
     const int readers = gw::CountSceneTextureReaders(objects) + (bg.NeedsSceneTexture() ? 1 : 0);
     if (readers > 0) bg.BeginSceneTexture();
     bg.DrawBackground(false);
