@@ -1,15 +1,17 @@
-// info: a short summary of a show, taken from its JSON form so that it names fields as the
-// classes do: slides with their timing fields, objects by class, resources by kind and size.
+// info: a short summary of a show: each slide's timing from the slide itself, objects by
+// class and resources by kind and size from the show's JSON form (which names every class).
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <optional>
 
 #include "commands.h"
 #include "doc/base64.h"
-#include "doc/slide_registry.h"
 #include "show_document.h"
+#include "show_root.h"
+#include "slideshow/ds_slide_container.h"
 
 namespace gw::tool {
 namespace {
@@ -18,15 +20,10 @@ using json = nlohmann::ordered_json;  // fields in the order the classes list th
 
 bool IsObject(const json& j) { return j.is_object() && j.contains("class") && j["class"].is_string(); }
 
-bool IsSlide(const json& j) {
-  return IsObject(j) && SlideRegistry::Instance().Find(gw::FromUtf8(j["class"].get<std::string>())) != nullptr;
-}
-
-void Walk(const json& j, std::map<std::string, size_t>& byClass, std::vector<const json*>& slides) {
+void CountClasses(const json& j, std::map<std::string, size_t>& byClass) {
   if (IsObject(j)) ++byClass[j["class"].get<std::string>()];
-  if (IsSlide(j)) slides.push_back(&j);
   if (j.is_object() || j.is_array()) {
-    for (const json& child : j) Walk(child, byClass, slides);
+    for (const json& child : j) CountClasses(child, byClass);
   }
 }
 
@@ -76,9 +73,41 @@ void PrintKeyedLinks(const char* title, const json& list) {
                                             static_cast<unsigned long long>(t.bytes));
 }
 
-std::string Scalar(const json& v) {
-  if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
-  return v.dump();
+// The shortest text that reads back as the same float (2.5, not 2.500000).
+std::string Number(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+// A name from the show with control characters shown as '?', so that it cannot move the
+// terminal's cursor or change its colours.
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return text;
+}
+
+// One slide's line: its timing settings under the names its JSON form uses, and the length
+// of one pass (fade-in, display, fade-out), unless the slide holds.
+std::string SlideLine(size_t index, const DS_SlideContainer& s) {
+  std::string line = "  slide " + std::to_string(index + 1);
+  if (!s.name.Value().empty()) line += " \"" + Printable(ToUtf8(s.name.Value())) + "\"";
+  line += " (" + ToUtf8(s.ClassName()) + "):";
+  line += " hold=" + std::to_string(s.hold.Value());
+  line += " fadeIn=" + Number(s.fadeIn.Value());
+  line += " fadeOut=" + Number(s.fadeOut.Value());
+  line += " displayTime=" + Number(s.displayTime.Value());
+  line += " objectLoopPeriod=" + std::to_string(s.objectLoopPeriod.Value());
+  line += " objects=" + std::to_string(s.objectDescriptions.size());
+  line += " sounds=" + std::to_string(s.soundDescriptions.size());
+  if (s.hold.Value() == 1) {
+    line += " (held)";
+  } else {
+    line += " length=" + Number(s.fadeIn.Value() + s.displayTime.Value() + s.fadeOut.Value()) + "s";
+  }
+  return line;
 }
 
 }  // namespace
@@ -91,33 +120,13 @@ bool RunInfo(const Arguments& args, std::string* error) {
   const json doc = json::parse(ShowToJson(show));
 
   std::map<std::string, size_t> byClass;
-  std::vector<const json*> slides;
-  Walk(doc, byClass, slides);
+  CountClasses(doc, byClass);
+  const std::vector<const DS_SlideContainer*> slides = RootSlides(*show.root);
 
   Print("show: %s (%llu bytes as written)\n", path.c_str(), static_cast<unsigned long long>(streamBytes));
   Print("root: %s version %u\n", doc["root"]["class"].get<std::string>().c_str(), doc["root"]["version"].get<unsigned>());
   Print("slides: %zu\n", slides.size());
-  for (size_t i = 0; i < slides.size(); ++i) {
-    const json& s = *slides[i];
-    std::string line;
-    for (const auto& item : s.items()) {
-      if (item.key() == "version" || !(item.value().is_number() || item.value().is_boolean())) continue;
-      line += " " + item.key() + "=" + Scalar(item.value());
-    }
-    // One pass through the slide: fade-in, display and fade-out, unless held.
-    if (s.contains("fadeIn") && s.contains("displayTime") && s.contains("fadeOut") && s["fadeIn"].is_number() &&
-        s["displayTime"].is_number() && s["fadeOut"].is_number()) {
-      if (s.value("hold", 0) == 1) {
-        line += " (held)";
-      } else {
-        const double length = s["fadeIn"].get<double>() + s["displayTime"].get<double>() + s["fadeOut"].get<double>();
-        line += " length=" + json(length).dump() + "s";
-      }
-    }
-    std::string name;
-    if (s.contains("name") && s["name"].is_string()) name = " \"" + s["name"].get<std::string>() + "\"";
-    Print("  slide %zu%s (%s):%s\n", i + 1, name.c_str(), s["class"].get<std::string>().c_str(), line.c_str());
-  }
+  for (size_t i = 0; i < slides.size(); ++i) Print("%s\n", SlideLine(i, *slides[i]).c_str());
   size_t objects = 0;
   for (const auto& [name, n] : byClass) objects += n;
   Print("objects: %zu\n", objects);
