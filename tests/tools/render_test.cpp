@@ -344,20 +344,21 @@ TEST(ToolRender, ToolWritesTheRequestedFramesInRequestOrder) {
   for (size_t i = 0; i < inProcess.size(); ++i) EXPECT_EQ(inProcess[i].rgba, fromTool[i].rgba) << i;
 }
 
-TEST(ToolRender, WanderingFramesRepeatWithTheSameSeed) {
+TEST(ToolRender, WanderingFramesFollowTheSeed) {
   REQUIRE_DEVICE(probe, 4, 4);
   probe.reset();
   ScratchDir dir;
-  OnePictureShow(dir, RampPng(256, 144), /*cameraMode=*/1);
+  OnePictureShow(dir, RampPng(256, 144), /*cameraMode=*/1, /*zoom=*/200);
   std::map<std::string, Bytes> frames;
-  for (const char* run : {"a", "b"}) {
+  for (auto [run, seed] : {std::pair{"a", "7"}, std::pair{"b", "7"}, std::pair{"c", "8"}}) {
     const tooltest::Result r = tooltest::RunTool({"render", dir.Path("one.show"), "--out", dir.Path(run), "--at", "4",
-                                                  "--size", "80x45", "--seed", "7"});
+                                                  "--size", "80x45", "--seed", seed});
     ASSERT_EQ(r.status, 0) << r.err;
     frames[run] = tooltest::ReadFile(dir.Path(std::string(run) + "/frame_0000.png"));
   }
   EXPECT_FALSE(frames["a"].empty());
-  EXPECT_EQ(frames["a"], frames["b"]);
+  EXPECT_EQ(frames["a"], frames["b"]);  // the same seed draws the same wander
+  EXPECT_NE(frames["a"], frames["c"]);  // another seed wanders elsewhere
 }
 
 TEST(ToolRender, RefusesBadShowsAndBadArgumentsWithoutWritingFrames) {
