@@ -148,6 +148,7 @@ struct AppTest : ::testing::Test {
 };
 
 TEST_F(AppTest, SplashOnTheFirstFrameShowOnTheSecondThenPlays) {
+  picturePosition = 1;  // fit
   auto saver = MakeSaver();
   ScreenPlayer& player = saver->player(0);
   RunFrames(*saver, [&](int frame) {
@@ -193,6 +194,7 @@ TEST_F(AppTest, SplashOnTheFirstFrameShowOnTheSecondThenPlays) {
       EXPECT_EQ(saver->currentPlayer(), &player);
       EXPECT_EQ(CurrentDevice(), gfx);
       EXPECT_EQ(CurrentScreenView(), &player.view());
+      EXPECT_EQ(player.view().PlacementMode(), 1) << "the picture position preference places the picture";
       return false;
     }
     return true;
