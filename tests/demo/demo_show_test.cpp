@@ -19,6 +19,7 @@
 #include "backgrounds/ds_2d_light.h"
 #include "base/ds_string.h"
 #include "demo/demo_show.h"
+#include "doc/guid.h"
 #include "doc/register_classes.h"
 #include "doc/store/current_store.h"
 #include "doc/store/ds_doc_res_manager.h"
@@ -88,6 +89,21 @@ TEST_F(DemoShow, LoadsWithTheSlidesPicturesAndMusicOfItsTemplate) {
     if (std::abs(set->aspect - 9.0f / 16.0f) > 0.01f) borders = true;
   }
   EXPECT_TRUE(borders) << "no picture shows the placement borders";
+
+  // Every area effect's mask is among the show's GUID images and became a texture.
+  size_t masks = 0;
+  for (const json& slide : authored["slides"]) {
+    for (const json& object : slide["objects"]) {
+      if (!object.contains("fx")) continue;
+      gw::Guid guid;
+      ASSERT_TRUE(gw::GuidFromString(gw::FromUtf8(object["fx"]["maskId"].get<std::string>()), guid));
+      const TextureInfo mask = store->GetImageTexture(guid);
+      EXPECT_NE(mask.texture, nullptr) << object["class"];
+      EXPECT_GT(mask.width, 0u) << object["class"];
+      ++masks;
+    }
+  }
+  EXPECT_EQ(masks, Template()["resources"]["embeddedImages"].size());
   EXPECT_GE(pass, 60.0f);
   EXPECT_LE(pass, 120.0f);
 

@@ -428,6 +428,160 @@ Canvas DrawNight(unsigned w, unsigned h) {
   return c;
 }
 
+// ---- campfire by a lake at nightfall (16:9), with masks for its area effects -------------
+
+struct CampfireScene {
+  static constexpr float kLakeTop = 0.47f;
+  static constexpr float kFireU = 0.74f, kFireV = 0.83f;  // foot of the flames
+  static constexpr float kMoonU = 0.24f, kMoonV = 0.16f;
+  float aspect, pixel;
+
+  static float Shore(float u) { return 0.69f + 0.05f * Smooth(0.35f, 0.95f, u) + 0.02f * Fbm1(u * 5.0f, 161, 4); }
+  static float Treeline(float u) {
+    const float cell = 0.008f;
+    const int k = static_cast<int>(std::floor(u / cell));
+    float top = kLakeTop - 0.02f - 0.02f * Fbm1(u * 4.0f, 162, 3);
+    for (int i = k - 2; i <= k + 2; ++i) {
+      const float centre = (i + CellRandom(i, 0, 163)) * cell;
+      const float h = 0.03f + 0.05f * CellRandom(i, 1, 163);
+      const float half = 0.45f * cell * (1.0f + CellRandom(i, 2, 163));
+      const float d = std::fabs(u - centre) / half;
+      if (d < 1) top = std::min(top, kLakeTop - 0.02f - h * (1 - d));
+    }
+    return top;
+  }
+  // The cabin on the left shore: body, gable roof and two windows (u, v boxes).
+  static bool InBox(float u, float v, float u0, float u1, float v0, float v1) { return u >= u0 && u <= u1 && v >= v0 && v <= v1; }
+  static float Window(float u, float v) {
+    const float a = InBox(u, v, 0.090f, 0.118f, 0.590f, 0.628f) ? 1.0f : 0.0f;
+    const float b = InBox(u, v, 0.158f, 0.186f, 0.590f, 0.628f) ? 1.0f : 0.0f;
+    return std::max(a, b);
+  }
+  static float Cabin(float u, float v) {
+    if (InBox(u, v, 0.070f, 0.210f, 0.560f, 0.690f)) return 1.0f;
+    const float roofBase = 0.565f, peak = 0.495f, centre = 0.140f, half = 0.085f;
+    if (v < roofBase && v > peak) {
+      const float w = half * (v - peak) / (roofBase - peak);
+      if (std::fabs(u - centre) < w) return 1.0f;
+    }
+    return 0.0f;
+  }
+  // The flames' outline: a teardrop above the fire, 1 inside.
+  float Flame(float u, float v) const {
+    const float h = 0.16f, w = 0.036f;
+    const float t = (kFireV - v) / h;  // 0 at the foot, 1 at the tip
+    if (t < -0.05f || t > 1.0f) return 0.0f;
+    const float width = w * std::sqrt(Clamp01(1.0f - t)) * Smooth(-0.05f, 0.15f, t);
+    return Smooth(width, width * 0.6f, std::fabs(u - kFireU) * aspect / 1.78f);
+  }
+
+  Rgb Sky(float u, float v) const {
+    Rgb s = Mix(Rgb{0.02f, 0.03f, 0.10f}, Rgb{0.16f, 0.20f, 0.38f}, Smooth(0.0f, kLakeTop, v));
+    const float dx = (u - kMoonU) * aspect, dy = v - kMoonV;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    s = Add(s, Scale(Rgb{0.45f, 0.50f, 0.60f}, 0.5f * Glow(d, 0.08f)));
+    s = Mix(s, Rgb{0.95f, 0.94f, 0.86f}, Smooth(0.034f, 0.030f, d));
+    const int cx = static_cast<int>(u * 420), cy = static_cast<int>(v * 240);
+    if (CellRandom(cx, cy, 164) > 0.985f) s = Add(s, Scale(Rgb{0.8f, 0.8f, 0.9f}, 0.6f * CellRandom(cx, cy, 165) * Smooth(0.45f, 0.1f, v)));
+    return s;
+  }
+
+  Rgb Above(float u, float v) const {
+    Rgb c = Sky(u, v);
+    return Mix(c, Rgb{0.02f, 0.03f, 0.05f}, Below(v, Treeline(u), pixel));
+  }
+
+  Rgb Shade(float u, float v) const {
+    Rgb c;
+    const float shore = Shore(u);
+    if (v < kLakeTop) {
+      c = Above(u, v);
+    } else {
+      // The lake mirrors the sky and the trees; the moon draws a path on it.
+      const float depth = v - kLakeTop;
+      const float ripple = Fbm(u * 30.0f, depth * 300.0f / (0.2f + depth * 5.0f), 166, 3) - 0.5f;
+      c = Scale(Above(u + ripple * 0.003f, kLakeTop - depth * (1.0f + 0.2f * ripple)), 0.75f);
+      const float path = Smooth(0.03f + depth * 0.2f, 0.0f, std::fabs(u - kMoonU) * aspect);
+      c = Add(c, Scale(Rgb{0.7f, 0.72f, 0.7f}, path * Smooth(0.6f, 0.85f, Noise(u * 500.0f, depth * 900.0f / (0.05f + depth * 2.0f), 167))));
+      // Fire light on the water near the shore.
+      c = Add(c, Scale(Rgb{0.6f, 0.28f, 0.08f}, 0.5f * Glow(std::fabs(u - kFireU) * aspect, 0.05f) * Smooth(0.55f, shore, v)));
+    }
+    // The near shore, warmed by the fire.
+    const float ground = Below(v, shore, pixel);
+    if (ground > 0) {
+      const float dx = (u - kFireU) * aspect, dy = (v - kFireV) * 2.2f;
+      const float warm = Glow(std::sqrt(dx * dx + dy * dy), 0.10f);
+      Rgb earth = Mix(Rgb{0.04f, 0.04f, 0.05f}, Rgb{0.08f, 0.07f, 0.06f}, Fbm(u * 80.0f, v * 120.0f, 168, 3));
+      earth = Add(earth, Scale(Rgb{0.75f, 0.36f, 0.12f}, warm));
+      c = Mix(c, earth, ground);
+    }
+    // Cabin and its lit windows.
+    if (Cabin(u, v) > 0) {
+      c = Rgb{0.05f, 0.04f, 0.04f};
+      if (Window(u, v) > 0) c = Mix(Rgb{1.0f, 0.72f, 0.35f}, Rgb{0.85f, 0.50f, 0.20f}, Smooth(0.59f, 0.63f, v));
+    }
+    // Stones around the fire, and the logs.
+    for (int i = 0; i < 9; ++i) {
+      const float a = i / 9.0f * 6.2832f;
+      const float su = kFireU + 0.055f * std::cos(a) / aspect * 1.78f, sv = kFireV + 0.018f * std::sin(a) + 0.008f;
+      const float d = std::sqrt((u - su) * (u - su) * aspect * aspect / 3.2f + (v - sv) * (v - sv) * 4.0f);
+      const float stone = Smooth(0.018f, 0.014f, d);
+      if (stone > 0) c = Mix(c, Mix(Rgb{0.25f, 0.22f, 0.20f}, Rgb{0.70f, 0.42f, 0.22f}, Smooth(0.7f, -0.7f, std::sin(a))), stone);
+    }
+    for (int i = 0; i < 2; ++i) {
+      const float slope = i == 0 ? 0.18f : -0.18f;
+      const float lv = kFireV + 0.004f + slope * (u - kFireU);
+      const float cover = Smooth(0.007f, 0.004f, std::fabs(v - lv)) * Smooth(0.05f, 0.045f, std::fabs(u - kFireU));
+      c = Mix(c, Rgb{0.22f, 0.12f, 0.06f}, cover);
+    }
+    // Painted flames; the fire effect animates over them.
+    const float flame = Flame(u, v);
+    if (flame > 0) {
+      const float t = Clamp01((kFireV - v) / 0.16f);
+      c = Mix(c, Mix(Rgb{1.0f, 0.85f, 0.45f}, Rgb{0.9f, 0.25f, 0.05f}, t), flame * (1.0f - 0.6f * t));
+    }
+    return c;
+  }
+
+  // Masks: white where an effect plays.
+  float WaterMask(float u, float v) const { return Smooth(kLakeTop, kLakeTop + 0.01f, v) * Smooth(0.62f, 0.60f, v) * (1.0f - Cabin(u, v)); }
+  float WavesMask(float u, float v) const {
+    const float shore = Shore(u);
+    // Kept clear of the flames, which rise over the water behind them.
+    const float flames = Smooth(0.05f, 0.035f, std::fabs(u - kFireU)) * Smooth(kFireV - 0.20f, kFireV - 0.17f, v);
+    return Smooth(0.59f, 0.62f, v) * Smooth(shore - 0.002f, shore - 0.012f, v) * (1.0f - Cabin(u, v)) * (1.0f - flames);
+  }
+  float FireMask(float u, float v) const {
+    const float wider = Flame(u, v + 0.01f);
+    return std::max(wider, Flame(u, v));
+  }
+  float LightMask(float u, float v) const {
+    const float window = Window(u, v);
+    const float dx = (u - kFireU) * aspect, dy = (v - kFireV) * 2.2f;
+    const float glow = Glow(std::sqrt(dx * dx + dy * dy), 0.07f) * Below(v, Shore(u), pixel);
+    return std::max(window, glow);
+  }
+};
+
+Canvas DrawCampfire(unsigned w, unsigned h) {
+  Canvas c(w, h);
+  const CampfireScene scene{static_cast<float>(w) / h, 1.0f / h};
+  c.Fill([&](float u, float v, uint32_t, uint32_t) { return scene.Shade(u, v); });
+  return c;
+}
+
+// A mask of the campfire scene at 512 x 512 (the size of a paint surface), grey in colour
+// and opaque; the effects read red × alpha.
+Canvas DrawCampfireMask(float (CampfireScene::*mask)(float, float) const) {
+  Canvas c(512, 512);
+  const CampfireScene scene{1920.0f / 1080.0f, 1.0f / 512.0f};
+  c.Fill([&](float u, float v, uint32_t, uint32_t) {
+    const float m = Clamp01((scene.*mask)(u, v));
+    return Rgb{m, m, m};
+  });
+  return c;
+}
+
 using Painter = Canvas (*)(unsigned, unsigned);
 
 struct Entry {
@@ -442,6 +596,7 @@ const std::vector<Entry>& Entries() {
       {{"forest_mist.jpg", 1600, 1200}, DrawForest},
       {{"coast_panorama.jpg", 2560, 1080}, DrawCoast},
       {{"night_sky.jpg", 1440, 1920}, DrawNight},
+      {{"campfire.jpg", 1920, 1080}, DrawCampfire},
   };
   return kEntries;
 }
@@ -461,6 +616,16 @@ bool WritePictures(const std::string& folder) {
   for (const Entry& e : Entries()) {
     const Canvas canvas = e.paint(e.spec.width, e.spec.height);
     if (!canvas.SaveJpeg(folder + "/" + e.spec.file, kJpegQuality)) return false;
+  }
+  const struct {
+    const char* file;
+    float (CampfireScene::*mask)(float, float) const;
+  } masks[] = {{"campfire_water_mask.png", &CampfireScene::WaterMask},
+               {"campfire_waves_mask.png", &CampfireScene::WavesMask},
+               {"campfire_fire_mask.png", &CampfireScene::FireMask},
+               {"campfire_light_mask.png", &CampfireScene::LightMask}};
+  for (const auto& m : masks) {
+    if (!DrawCampfireMask(m.mask).SavePng(folder + "/" + m.file)) return false;
   }
   return true;
 }
