@@ -21,6 +21,10 @@
 #include "areafx/ds_radial_wave_fx.h"
 #include "areafx/ds_rotation_fx.h"
 #include "doc/guid.h"
+#include "doc/json_archive.h"
+#include "doc/object_io.h"
+#include "doc/read_object.h"
+#include "doc/register_classes.h"
 #include "doc/resource_buffer.h"
 #include "doc/stream_reader_archive.h"
 #include "doc/stream_writer.h"
@@ -28,6 +32,19 @@
 #include "objects/envelope.h"
 #include "platform/effect/effect.h"
 #include "platform/gfx/recording_device.h"
+
+#define GW_AREA_KINDS(X)                                   \
+  X(u"DS_ExpandFX", ObjectRegistry, DS_ExpandFX)           \
+  X(u"DS_RadialWaveFX", ObjectRegistry, DS_RadialWaveFX)   \
+  X(u"DS_RotationFX", ObjectRegistry, DS_RotationFX)       \
+  X(u"DS_BendFX", ObjectRegistry, DS_BendFX)               \
+  X(u"DS_PerspectiveFX", ObjectRegistry, DS_PerspectiveFX) \
+  X(u"DS_FireFX", ObjectRegistry, DS_FireFX)               \
+  X(u"DS_PatternBrush", ObjectRegistry, DS_PatternBrush)   \
+  X(u"DS_PatternBrushC", ObjectRegistry, DS_PatternBrushC) \
+  X(u"DS_BackgroundCopy", ObjectRegistry, DS_BackgroundCopy)
+
+GW_AREA_KINDS(GW_DECLARE_CLASS_READER)
 
 namespace {
 
@@ -292,8 +309,14 @@ TEST(RadialWaveFX, VersionOneKeepsAllFourDefaultsVersionTwoReadsThem) {
   EXPECT_TRUE(std::equal(v2.begin(), v2.begin() + 16, written.begin()));
 }
 
-// Every kind writes what it reads, and a copy keeps every setting.
+// Every kind writes what it reads (in the stream and in JSON, through the object
+// registry by its class name), and a copy keeps every setting.
 TEST(AreaKinds, WrittenBlocksReadBackTheSameAndClonesKeepTheirSettings) {
+  static const bool registered = [] {
+    GW_AREA_KINDS(GW_REGISTER_CLASS)
+    return true;
+  }();
+  ASSERT_TRUE(registered);
   auto expand = std::make_unique<DS_ExpandFX>();
   expand->inAmount.Set(12, nullptr);
   expand->sineWave.Load(1);
@@ -335,6 +358,14 @@ TEST(AreaKinds, WrittenBlocksReadBackTheSameAndClonesKeepTheirSettings) {
     EXPECT_EQ(fresh->ClassName(), kind->ClassName());
     EXPECT_EQ(ReadFields(*fresh, kind->CurrentVersion(), bytes), 0u);
     EXPECT_EQ(WriteFields(*fresh), bytes);
+
+    gw::JsonWriterArchive out;
+    gw::WriteObject(out, nullptr, kind.get());
+    gw::JsonReaderArchive in(out.Text());
+    std::unique_ptr<DS_ABObj_Constructor> fromJson(gw::ReadObject(in));
+    ASSERT_NE(fromJson, nullptr) << out.Text();
+    EXPECT_EQ(fromJson->ClassName(), kind->ClassName());
+    EXPECT_EQ(WriteFields(*fromJson), bytes) << out.Text();
   }
 }
 
