@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide sound output that sound objects play through: the application sets it
-// once its mixer's output is open, before the show's objects are created. Null (the
-// default) or an output that did not open leaves every sound object silent.
+// once its mixer's output is open, before the show's objects are created, and clears it
+// before the output goes. Null (the default) or an output that did not open leaves every
+// sound object silent.
 namespace gw::audio {
 class SoundOutput;
 }
