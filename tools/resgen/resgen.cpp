@@ -257,13 +257,13 @@ Canvas WaterBumpMap() {
       const float u = static_cast<float>(x) / n, v = static_cast<float>(y) / n;
       const float swell = Fbm(u * 4.0f, v * 4.0f, 89, 4, 4);
       const float ripple = Fbm(u * 16.0f, v * 16.0f, 90, 2, 16);
-      height[size_t(y) * n + x] = swell + 0.35f * ripple;
+      height[size_t(y) * n + x] = swell + 0.15f * ripple;
     }
   auto at = [&](int x, int y) { return height[size_t((y + n) % n) * n + size_t((x + n) % n)]; };
   Canvas c(n, n);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
-      const float dx = (at(x + 1, y) - at(x - 1, y)) * 24.0f, dy = (at(x, y + 1) - at(x, y - 1)) * 24.0f;
+      const float dx = (at(x + 1, y) - at(x - 1, y)) * 12.0f, dy = (at(x, y + 1) - at(x, y - 1)) * 12.0f;
       const float len = std::sqrt(dx * dx + dy * dy + 1.0f);
       c.Put(static_cast<uint32_t>(x), static_cast<uint32_t>(y),
             Rgb{0.5f - 0.5f * dx / len, 0.5f - 0.5f * dy / len, 1.0f / len});

@@ -40,8 +40,8 @@ technique Main {
       vec3 Water(vec2 tc) {
         vec2 p = tc * Scale.xy;
         vec2 drift = Direction2 * Time * 20.0;
-        vec2 b1 = texture(BumpMap, p * 2.0 + drift).rg * 2.0 - 1.0;
-        vec2 b2 = texture(BumpMap, p * 3.1 - drift * 1.7 + vec2(0.37, 0.61)).rg * 2.0 - 1.0;
+        vec2 b1 = texture(BumpMap, p * 0.7 + drift).rg * 2.0 - 1.0;
+        vec2 b2 = texture(BumpMap, p * 1.1 - drift * 1.7 + vec2(0.37, 0.61)).rg * 2.0 - 1.0;
         float phase = dot(p, Direction1) + Time * 3.0;
         vec2 wave = normalize(Direction1 + vec2(1e-6)) * cos(phase) * 0.35;
         vec3 n = normalize(vec3(0.5 * (b1 + b2) + wave, 1.0));
@@ -49,8 +49,8 @@ technique Main {
         vec2 offset = bt * n.xy * (P2.y - 1.0) * 16.0;
         vec3 col = texture(Background, tc + offset).rgb * Color;
         float lit = max(dot(n, Vhalf), 0.0);
-        col *= 1.0 - Shadows * clamp((0.97 - lit) * 8.0, 0.0, 1.0);
-        col += vec3(pow(lit, 60.0) * 0.6) * Color;
+        col *= 1.0 - 0.6 * Shadows * clamp((0.97 - lit) * 4.0, 0.0, 1.0);
+        col += vec3(pow(lit, 200.0) * 0.5) * Color;
         return col;
       }
       void main() {
@@ -72,8 +72,8 @@ technique MainFX {
       vec3 Water(vec2 tc) {
         vec2 p = tc * Scale.xy;
         vec2 drift = Direction2 * Time * 20.0;
-        vec2 b1 = texture(BumpMap, p * 2.0 + drift).rg * 2.0 - 1.0;
-        vec2 b2 = texture(BumpMap, p * 3.1 - drift * 1.7 + vec2(0.37, 0.61)).rg * 2.0 - 1.0;
+        vec2 b1 = texture(BumpMap, p * 0.7 + drift).rg * 2.0 - 1.0;
+        vec2 b2 = texture(BumpMap, p * 1.1 - drift * 1.7 + vec2(0.37, 0.61)).rg * 2.0 - 1.0;
         float phase = dot(p, Direction1) + Time * 3.0;
         vec2 wave = normalize(Direction1 + vec2(1e-6)) * cos(phase) * 0.35;
         vec3 n = normalize(vec3(0.5 * (b1 + b2) + wave, 1.0));
@@ -81,8 +81,8 @@ technique MainFX {
         vec2 offset = bt * n.xy * (P2.y - 1.0) * 16.0;
         vec3 col = texture(Background, tc + offset).rgb * Color;
         float lit = max(dot(n, Vhalf), 0.0);
-        col *= 1.0 - Shadows * clamp((0.97 - lit) * 8.0, 0.0, 1.0);
-        col += vec3(pow(lit, 60.0) * 0.6) * Color;
+        col *= 1.0 - 0.6 * Shadows * clamp((0.97 - lit) * 4.0, 0.0, 1.0);
+        col += vec3(pow(lit, 200.0) * 0.5) * Color;
         return col;
       }
       void main() {
