@@ -31,6 +31,7 @@
 #include "doc/stream_writer_archive.h"
 #include "objects/envelope.h"
 #include "platform/effect/effect.h"
+#include "platform/effect/effect_source.h"
 #include "platform/gfx/recording_device.h"
 
 #define GW_AREA_KINDS(X)                                   \
@@ -230,6 +231,51 @@ TEST(PatternBrush, FramesAdvanceOnTheClockWrapAndRestartWhenTheClockGoesBack) {
   fx.UpdateEffect(3.1f);
   fx.UpdateEffect(3.2f);
   EXPECT_EQ(fx.CurrentFrame(), 2u);
+}
+
+// ---- the built-in effects declare every parameter and technique their kinds use ----
+
+TEST(AreaKindEffects, DeclareWhatTheirKindsSet) {
+  using gw::effect::ParamType;
+  const ParamType f1 = ParamType::kFloat, f2 = ParamType::kFloat2, f3 = ParamType::kFloat3,
+                  f4 = ParamType::kFloat4, tex = ParamType::kTexture, mat = ParamType::kMatrix;
+  struct Param {
+    const char* name;
+    ParamType type;
+  };
+  struct Case {
+    uint32_t number;
+    std::vector<const char*> techniques;
+    std::vector<Param> params;
+  };
+  const std::vector<Param> common = {{"Scale", f4}, {"Mask", tex}, {"Background", tex}};
+  const std::vector<Case> cases = {
+      {102, {"Main", "MainFX"}, {{"amplitude", f2}, {"center", f2}}},
+      {103, {"Main", "MainFX"}, {{"bg_scale_factor", f2}, {"center", f2}, {"frequency", f1}, {"amplitude", f1}, {"time", f1}}},
+      {110, {"Main", "MainFX"}, {{"coord_transf", f4}, {"offset", f2}, {"mix_color", f4}}},
+      {111, {"Main", "MainFX"}, {{"Center", f2}, {"Angle", f1}, {"Bend", f1}}},
+      {112, {"Main", "MainFX"}, {{"Center", f2}, {"Ln", f3}, {"Lt", f3}, {"t", f2}, {"n", f2}, {"amplitude", f1}, {"p_amplitude", f1}}},
+      {78, {"Main", "MainFX"}, {{"mix_color", f4}, {"Pattern", tex}, {"scale", f2}, {"offset", f2}, {"coord_transf", f4}}},
+      {75, {"Main", "MainFX"}, {{"offset", f2}}},
+      {92, {"Main", "AsEffect", "Copy"},
+       {{"WorldViewProj", mat}, {"ViewProj", mat}, {"Noise", tex}, {"Pattern", tex}, {"c11", f2}, {"c12", f2},
+        {"c13", f2}, {"bg_scale_factor", f2}, {"ColorK1", f3}, {"ColorK2", f3}, {"Brightness", f1}, {"Density", f1},
+        {"PictureSize", f2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    const gw::effect::ParseResult r = gw::effect::LoadEffectDesc(c.number, {});
+    ASSERT_TRUE(r.ok) << r.ErrorText();
+    for (const char* t : c.techniques) EXPECT_NE(r.effect.FindTechnique(t), nullptr) << t;
+    std::vector<Param> all = c.params;
+    // The fire sets no "Scale": it places itself by its grid.
+    all.insert(all.end(), common.begin() + (c.number == 92 ? 1 : 0), common.end());
+    for (const Param& p : all) {
+      const gw::effect::ParamDesc* d = r.effect.FindParam(p.name);
+      ASSERT_NE(d, nullptr) << p.name;
+      EXPECT_EQ(d->type, p.type) << p.name;
+    }
+  }
 }
 
 // ---- stream blocks ----
