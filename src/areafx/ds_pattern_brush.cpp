@@ -1,5 +1,6 @@
 #include "areafx/ds_pattern_brush.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "backgrounds/ds_abrender.h"
