@@ -65,7 +65,7 @@ class ShowTruncationTest : public ::testing::Test {
         camera.viewHeight.Set(2);
         for (float x : {2.0f, 6.0f}) {
           auto key = std::make_shared<CameraKeyPoint>();
-          key->position.Set(D3DXVECTOR3(x, 2.0f, 0.0f));
+          key->position.Set(D3DXVECTOR3{x, 2.0f, 0.0f});
           key->duration.Set(1.5f);
           camera.keyPoints.push_back(key);
         }
