@@ -3,12 +3,14 @@
 // brush with a missing piece does.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "area_fx_fixture.h"
 #include "areafx/ds_brush_obj.h"
 #include "areafx/ds_light_fx_ii.h"
 #include "areafx/ds_move_fx.h"
+#include "areafx/ds_perspective_fx.h"
 #include "areafx/ds_waves_fx.h"
 #include "areafx/ds_water_fx.h"
 #include "base/error.h"
@@ -285,6 +287,46 @@ TEST_F(FxDrawing, TwoBrushesShareTheEffectAndOwnTheirClones) {
   a.reset();
   b->Render(render_);
   EXPECT_EQ(render_.draws.size(), 1u);
+}
+
+TEST_F(FxDrawing, LineShapeDerivesItsLinesInNormalisedPictureCoordinates) {
+  // The centre defaults to the middle of the view's 1920 x 1080 picture.
+  DS_PerspectiveFX line;
+  EXPECT_EQ(line.center.Value(), (D3DXVECTOR3{960, 540, 0}));
+  line.effectFile.Load({u"common_res.dll", 112});  // its effect comes from the show
+  struct Case {
+    unsigned angle;
+    std::array<float, 3> along, across;
+    float t[2], n[2];
+  } cases[] = {
+      // Horizontal: along y = 0.5, across x = 0.5; t points up the screen, n to the right.
+      {0, {0, 1, -0.5f}, {1, 0, -0.5f}, {0, -1}, {1, 0}},
+      // Pointing down the screen (y grows downwards): the two lines swap.
+      {90, {1, 0, -0.5f}, {0, -1, 0.5f}, {-1, 0}, {0, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    line.lineDirection.Load(c.angle);
+    auto brush = Brush(line);
+    auto& clone = dynamic_cast<DS_LineBased&>(brush->Brush());
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(clone.LineAlong()[i], c.along[i], 1e-3f) << i;
+      EXPECT_NEAR(clone.LineAcross()[i], c.across[i], 1e-3f) << i;
+    }
+    ASSERT_TRUE(clone.Effect());
+    clone.SetLineParameters(render_);
+    const auto t = clone.Effect()->Floats("t");
+    const auto n = clone.Effect()->Floats("n");
+    const auto center = clone.Effect()->Floats("Center");
+    ASSERT_EQ(t.size(), 2u);
+    ASSERT_EQ(n.size(), 2u);
+    ASSERT_EQ(center.size(), 2u);
+    EXPECT_NEAR(t[0], c.t[0], 1e-4f);
+    EXPECT_NEAR(t[1], c.t[1], 1e-4f);
+    EXPECT_NEAR(n[0], c.n[0], 1e-4f);
+    EXPECT_NEAR(n[1], c.n[1], 1e-4f);
+    EXPECT_NEAR(center[0], 0.5f, 1e-6f);
+  }
 }
 
 }  // namespace
