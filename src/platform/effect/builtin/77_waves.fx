@@ -1,7 +1,7 @@
 // Travelling waves: the picture pushed along direction_n by a sine wave that runs along
 // `direction` with `frequency` waves per unit of pattern space (texture space times
 // Scale.xy) and moves with `time`; `amplitude` is the push in texture units (0: none). The
-// wave crests are lit a little so that the motion reads even on flat colour.
+// wave crests are lit a little (4 x amplitude) so that the motion reads even on flat colour.
 
 param float2  Scale       = 1, 1;
 param float2  direction   = -1, 0;
@@ -25,7 +25,7 @@ technique Main {
       vec3 Waves(vec2 tc) {
         float phase = (dot(tc * Scale.xy, direction) * frequency + time) * 6.2831853;
         vec3 col = texture(Background, tc + direction_n * amplitude * sin(phase)).rgb;
-        return col * (1.0 + 8.0 * amplitude * cos(phase));
+        return col * (1.0 + 4.0 * amplitude * cos(phase));
       }
       void main() {
         vec4 mk = texture(Mask, gw_vTexCoord0);
@@ -45,7 +45,7 @@ technique MainFX {
       vec3 Waves(vec2 tc) {
         float phase = (dot(tc * Scale.xy, direction) * frequency + time) * 6.2831853;
         vec3 col = texture(Background, tc + direction_n * amplitude * sin(phase)).rgb;
-        return col * (1.0 + 8.0 * amplitude * cos(phase));
+        return col * (1.0 + 4.0 * amplitude * cos(phase));
       }
       void main() {
         vec4 mk = texture(Mask, gw_vTexCoord0);
