@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "doc/base64.h"
+#include "platform/audio/test_wavs.h"
 #include "platform/config/config_data.h"
+#include "platform/window/saver_event.h"
 #include "platform/gfx/png_capture.h"
 // Xlib after gtest and our headers: its macros (None, Bool, Status...) would break gtest's headers.
 #include <X11/Xlib.h>
@@ -76,10 +78,17 @@ std::vector<uint8_t> SolidBmp(uint8_t r, uint8_t g, uint8_t b) {
 // A one-slide show whose background is a picture of one colour, in the tool's JSON form.
 constexpr uint8_t kSolidR = 0xE0, kSolidG = 0x80, kSolidB = 0x20;
 
-std::string SolidShowJson(uint8_t r, uint8_t g, uint8_t b) {
+std::string SolidShowJson(uint8_t r, uint8_t g, uint8_t b, const std::vector<std::vector<uint8_t>>& music = {}) {
   const std::vector<uint8_t> bmp = SolidBmp(r, g, b);
   const std::string payload = gw::Base64Encode(bmp.data(), bmp.size());
-  return R"({"root": {"class": "DS_SlideShow_Light", "version": 1, "slides": [
+  std::string audioFiles;
+  for (size_t i = 0; i < music.size(); ++i) {
+    const std::string name = "tone" + std::to_string(i) + ".wav";
+    audioFiles += std::string(i ? ", " : "") + R"({"class": "DS_AudioFile", "version": 1, "fileName": ")" + name +
+                  R"(", "data": {"name": ")" + name + R"(", "size": )" + std::to_string(music[i].size()) +
+                  R"(, "data": ")" + gw::Base64Encode(music[i].data(), music[i].size()) + R"("}})";
+  }
+  return R"({"root": {"class": "DS_SlideShow_Light", "version": 1, "audioFiles": [)" + audioFiles + R"(], "slides": [
     {"class": "DS_SlideContainer", "version": 5, "name": "only",
      "background": {"class": "DS_2D_Light", "version": 3,
                     "picture": {"name": "C:\\pics\\solid.bmp", "number": 1}}}]},
@@ -142,25 +151,31 @@ int RunToEnd(std::vector<std::string> args, std::vector<std::string> env = {}, d
   return WEXITSTATUS(status);
 }
 
-// The saver bundled with a show of one colour (made once per run; empty when that failed).
+// The saver bundled with the show `json`, made under the build folder as `name`; empty
+// when the tool failed.
+std::string BundleSaver(const std::string& name, const std::string& json) {
+  const char* build = std::getenv("GW_BINARY_DIR");
+  const fs::path folder = (build ? fs::path(build) : fs::temp_directory_path()) / "saver_shows";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const std::string stem = name + "-" + std::to_string(getpid());
+  const fs::path source = folder / (stem + ".json"), show = folder / (stem + ".show"), saver = folder / stem;
+  {
+    std::ofstream out(source);
+    out << json;
+  }
+  if (RunToEnd({GW_TOOL_EXE, "compile", source.string(), "-o", show.string()}) != 0) return std::string();
+  if (RunToEnd({GW_TOOL_EXE, "bundle", show.string(), "--saver", GW_SAVER_EXE, "-o", saver.string()}) != 0) {
+    return std::string();
+  }
+  fs::remove(source, ec);
+  fs::remove(show, ec);
+  return saver.string();
+}
+
+// The saver bundled with a show of one colour (made once per run).
 const std::string& SolidShowSaver() {
-  static const std::string path = [] {
-    const char* build = std::getenv("GW_BINARY_DIR");
-    const fs::path folder = (build ? fs::path(build) : fs::temp_directory_path()) / "saver_shows";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    const fs::path json = folder / "solid.json", show = folder / "solid.show",
-                   saver = folder / ("solid-saver-" + std::to_string(getpid()));
-    {
-      std::ofstream out(json);
-      out << SolidShowJson(kSolidR, kSolidG, kSolidB);
-    }
-    if (RunToEnd({GW_TOOL_EXE, "compile", json.string(), "-o", show.string()}) != 0) return std::string();
-    if (RunToEnd({GW_TOOL_EXE, "bundle", show.string(), "--saver", GW_SAVER_EXE, "-o", saver.string()}) != 0) {
-      return std::string();
-    }
-    return saver.string();
-  }();
+  static const std::string path = BundleSaver("solid", SolidShowJson(kSolidR, kSolidG, kSolidB));
   return path;
 }
 
@@ -389,6 +404,26 @@ TEST_F(SaverTest, BundledSaverPlaysItsOwnShow) {
   int status = 0;
   ASSERT_TRUE(saver.Wait(30, &status));
   EXPECT_EQ(Slurp(trace).find("DisplayErrorMsg"), std::string::npos);
+}
+
+// Music completions travel from the mixer through the window layer's event to the player:
+// two short tones keep ending and starting again while the show plays.
+TEST_F(SaverTest, MusicCompletionsReachThePlayer) {
+  const std::string saverExe = BundleSaver(
+      "tones", SolidShowJson(kSolidR, kSolidG, kSolidB,
+                             {gw::audio::testing::ToneWav(0.2), gw::audio::testing::ToneWav(0.2, 2, 44100, 660.0)}));
+  ASSERT_FALSE(saverExe.empty());
+  SaverProcess saver({saverExe, "/t"}, Env({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir / "tones.raw").string()}));
+  ASSERT_TRUE(saver.started());
+  ASSERT_TRUE(WaitForFrames(10, 60)) << Slurp(trace).substr(0, 2000);
+  const double end = Now() + 20;
+  const std::string mediaEvent = "uMsg = " + std::to_string(static_cast<int>(gw::window::EventKind::MediaEvent)) + "<BR>";
+  while (Now() < end && Count(Slurp(trace), mediaEvent) < 4) usleep(50000);
+  kill(saver.pid(), SIGTERM);
+  int status = 0;
+  ASSERT_TRUE(saver.Wait(30, &status));
+  EXPECT_GE(Count(Slurp(trace), mediaEvent), 4u) << "the music's completions did not arrive";
+  fs::remove(saverExe);
 }
 
 // Whether a frame shows a picture across the window: most of it lit, the margins beside
