@@ -399,16 +399,16 @@ struct NightScene {
     const float twinkle = Stars(x, y) * (1.0f + 1.5f * band);
     c = Add(c, Scale(Rgb{0.90f, 0.92f, 1.0f}, twinkle));
     // A faint green airglow over the horizon.
-    c = Add(c, Scale(Rgb{0.05f, 0.16f, 0.10f}, Smooth(0.55f, 0.78f, v) * Smooth(0.84f, 0.78f, v)));
+    c = Add(c, Scale(Rgb{0.05f, 0.16f, 0.10f}, Smooth(0.45f, 0.68f, v) * Smooth(0.74f, 0.68f, v)));
     // Hills with a few pines on their crest.
-    float hills = 0.80f - 0.05f * Fbm1(u * 2.5f, 147, 5) - 0.04f * Smooth(0.5f, 1.0f, u);
+    float hills = 0.70f - 0.05f * Fbm1(u * 2.5f, 147, 5) - 0.04f * Smooth(0.5f, 1.0f, u);
     const float cell = 0.018f;
     const int k = static_cast<int>(std::floor(u / cell));
     float trees = 0;
     for (int i = k - 1; i <= k + 1; ++i) {
       if (CellRandom(i, 0, 148) < 0.55f) continue;
       const float centre = (i + CellRandom(i, 1, 148)) * cell;
-      const float base = 0.80f - 0.05f * Fbm1(centre * 2.5f, 147, 5) - 0.04f * Smooth(0.5f, 1.0f, centre);
+      const float base = 0.70f - 0.05f * Fbm1(centre * 2.5f, 147, 5) - 0.04f * Smooth(0.5f, 1.0f, centre);
       const float treeH = 0.03f + 0.05f * CellRandom(i, 2, 148);
       if (v < base - treeH || v > base + 0.01f) continue;
       const float half = (v - (base - treeH)) / treeH * 0.012f + 0.0008f;
@@ -457,6 +457,8 @@ struct CampfireScene {
     const float b = InBox(u, v, 0.158f, 0.186f, 0.590f, 0.628f) ? 1.0f : 0.0f;
     return std::max(a, b);
   }
+  // The cabin with a margin, kept out of the water masks so that ripples do not fray it.
+  static float NearCabin(float u, float v) { return Smooth(0.23f, 0.215f, u) * Smooth(0.05f, 0.065f, u) * Smooth(0.48f, 0.495f, v); }
   static float Cabin(float u, float v) {
     if (InBox(u, v, 0.070f, 0.210f, 0.560f, 0.690f)) return 1.0f;
     const float roofBase = 0.565f, peak = 0.495f, centre = 0.140f, half = 0.085f;
@@ -544,12 +546,12 @@ struct CampfireScene {
   }
 
   // Masks: white where an effect plays.
-  float WaterMask(float u, float v) const { return Smooth(kLakeTop, kLakeTop + 0.01f, v) * Smooth(0.62f, 0.60f, v) * (1.0f - Cabin(u, v)); }
+  float WaterMask(float u, float v) const { return Smooth(kLakeTop, kLakeTop + 0.01f, v) * Smooth(0.62f, 0.60f, v) * (1.0f - NearCabin(u, v)); }
   float WavesMask(float u, float v) const {
     const float shore = Shore(u);
     // Kept clear of the flames, which rise over the water behind them.
     const float flames = Smooth(0.05f, 0.035f, std::fabs(u - kFireU)) * Smooth(kFireV - 0.20f, kFireV - 0.17f, v);
-    return Smooth(0.59f, 0.62f, v) * Smooth(shore - 0.002f, shore - 0.012f, v) * (1.0f - Cabin(u, v)) * (1.0f - flames);
+    return Smooth(0.59f, 0.62f, v) * Smooth(shore - 0.002f, shore - 0.012f, v) * (1.0f - NearCabin(u, v)) * (1.0f - flames);
   }
   float FireMask(float u, float v) const {
     const float wider = Flame(u, v + 0.01f);
