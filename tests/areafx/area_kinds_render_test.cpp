@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "area_kind_fixture.h"
+#include "area_fx_fixture.h"
 #include "areafx/ds_background_copy.h"
 #include "areafx/ds_bend_fx.h"
 #include "areafx/ds_expand_fx.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-using areatest::AreaScene;
+using areafxtest::AreaScene;
 
 constexpr uint32_t kW = 320, kH = 180;
 // The mask covers x < kMaskRight; probes stay clear of its edge.
@@ -119,7 +119,7 @@ std::vector<KindCase> Cases() {
                        std::vector<uint32_t> texels(16 * 8);
                        for (uint32_t y = 0; y < 8; ++y)
                          for (uint32_t x = 0; x < 16; ++x) texels[y * 16 + x] = (x + y) % 8 < 3 ? colour : 0x00000000u;
-                       const ResourceKey key = areatest::AddPicture(scene.Store(), 16, 8, texels);
+                       const ResourceKey key = areafxtest::AddPicture(scene.Store(), 16, 8, texels);
                        links.push_back(*(*scene.Store().Links(key))[0]);
                      }
                      auto d = std::make_unique<DS_PatternBrush>();

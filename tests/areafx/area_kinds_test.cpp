@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "area_kind_fixture.h"
+#include "area_fx_fixture.h"
 #include "areafx/ds_background_copy.h"
 #include "areafx/ds_bend_fx.h"
 #include "areafx/ds_expand_fx.h"
@@ -49,7 +49,7 @@ GW_AREA_KINDS(GW_DECLARE_CLASS_READER)
 
 namespace {
 
-using areatest::AreaScene;
+using areafxtest::AreaScene;
 using gw::gfx::RecordedCall;
 
 constexpr float kPi = 3.14159265f;
@@ -568,7 +568,7 @@ TEST_F(KindParameters, PictureKindsSetTheirParametersAndScaleByIntensity) {
 }
 
 TEST_F(KindParameters, PatternBrushTilesAtItsScaleAndDrawsNothingWithoutAPicture) {
-  const ResourceKey tile = areatest::AddPicture(scene.Store(), 4, 2, std::vector<uint32_t>(8, 0xFF00FF00u));
+  const ResourceKey tile = areafxtest::AddPicture(scene.Store(), 4, 2, std::vector<uint32_t>(8, 0xFF00FF00u));
   DS_PatternBrush d;
   d.pattern.Load(tile);
   d.patternScale.Set(200, nullptr);  // twice its size: 8 × 4 pixels per tile
