@@ -10,77 +10,23 @@
 #include <memory>
 #include <vector>
 
+#include "area_bench_slide.h"
 #include "areafx/ds_brush_obj.h"
 #include "areafx/ds_expand_fx.h"
 #include "areafx/ds_fire_fx.h"
 #include "areafx/ds_pattern_brush.h"
 #include "areafx/ds_radial_wave_fx.h"
-#include "backgrounds/current_device.h"
-#include "backgrounds/ds_2d_light.h"
-#include "doc/resource_link.h"
-#include "doc/store/current_store.h"
-#include "doc/store/ds_doc_res_manager.h"
-#include "doc/store/paint_surface.h"
-#include "platform/gfx/gl/gl_devices.h"
-#include "platform/image/encode.h"
-#include "slideshow/screen_view.h"
 
 namespace {
 
-constexpr uint32_t kW = 1920, kH = 1080;
+using areabench::kH;
+using areabench::kW;
 
-ResourceKey AddPicture(DS_DocResManager& store, uint32_t w, uint32_t h, const std::vector<uint32_t>& rgba,
-                       const char16_t* path) {
-  gw::image::MipLevel level{w, h, {}};
-  level.pixels.resize(rgba.size() * 4);
-  for (size_t i = 0; i < rgba.size(); ++i) {
-    const uint32_t c = rgba[i];  // 0xAARRGGBB
-    level.pixels[i * 4 + 0] = uint8_t(c >> 16);
-    level.pixels[i * 4 + 1] = uint8_t(c >> 8);
-    level.pixels[i * 4 + 2] = uint8_t(c);
-    level.pixels[i * 4 + 3] = uint8_t(c >> 24);
-  }
-  ResourceLink link;
-  link.path = path;
-  link.payload = gw::image::EncodePng(level, gw::image::PixelFormat::kRGBA8).bytes;
-  return store.ImageLinkFromLink(link).Key();
-}
-
-std::vector<uint32_t> Ramp(uint32_t w, uint32_t h) {
-  std::vector<uint32_t> px(size_t{w} * h);
-  for (uint32_t y = 0; y < h; ++y)
-    for (uint32_t x = 0; x < w; ++x)
-      px[size_t{y} * w + x] = 0xFF000000u | (x * 255 / w) << 16 | (y * 255 / h) << 8 | ((x ^ y) & 0x3F);
-  return px;
-}
-
-// The slide: device, view, store and background current; brushes with painted masks.
-class Slide {
+// The slide with area-effect brushes or plain textured passes over its picture.
+class Slide : public areabench::BenchSlide {
  public:
-  explicit Slide(gw::gfx::Device& device) : device_(device), store_(&device) {
-    gw::SetCurrentDevice(&device);
-    gw::SetCurrentScreenView(&view_);
-    SetCurrentResourceStore(&store_);
-    bg_.picture.Load(AddPicture(store_, kW, kH, Ramp(kW, kH), u"C:\\bench\\picture.png"));
-    bg_.CreateDeviceObjects();
-    bg_.SetPicturePosition(1);
-    bg_.SetScreenSize(kW, kH);
-    bg_.PrepareDeviceState();
-    // Half the picture painted (the left half), as a 512 × 512 paint surface.
-    std::vector<uint32_t> half(512 * 512);
-    for (uint32_t y = 0; y < 512; ++y)
-      for (uint32_t x = 0; x < 512; ++x) half[y * 512 + x] = x < 256 ? 0xFFFFFFFFu : 0xFF000000u;
-    gw::gfx::TextureLevelData level{half.data(), 0};
-    gw::Error error;
-    auto seed = device.CreateTexture({512, 512}, {&level, 1}, false, &error);
-    mask_.Create(device, seed, &error);
-    tile_ = AddPicture(store_, 64, 64, Ramp(64, 64), u"C:\\bench\\tile.png");
-  }
-  ~Slide() {
-    objects_.clear();
-    SetCurrentResourceStore(nullptr);
-    gw::SetCurrentScreenView(nullptr);
-    gw::SetCurrentDevice(nullptr);
+  explicit Slide(gw::gfx::Device& device) : BenchSlide(device) {
+    tile_ = areabench::AddPicture(store_, 64, 64, areabench::Ramp(64, 64), u"C:\\bench\\tile.png");
   }
 
   void AddAreaEffects(int readsScene) {
@@ -126,50 +72,28 @@ class Slide {
       drawables.push_back(o.get());
       readers += o->NeedsSceneTexture() ? 1 : 0;
     }
-    device_.BeginScene();
-    if (readers > 0) bg_.BeginSceneTexture();
-    bg_.DrawBackground(false);
-    bg_.DrawObjects(drawables, readers);
-    for (const gw::TexturedQuad& q : quads_) bg_.DrawTextured(q);
-    bg_.EndFrame(false);
-    device_.EndScene();
-    device_.Present();
-    device_.ReadPixels(nullptr, &pixels_);
+    DrawFrame(drawables, readers, quads_);
   }
 
  private:
-  gw::gfx::Device& device_;
-  gw::ScreenView view_;
-  DS_DocResManager store_;
-  DS_2D_Light bg_;
-  gw::PaintSurface mask_;
   ResourceKey tile_;
   std::vector<std::shared_ptr<DS_ABObj>> objects_;
   std::vector<gw::TexturedQuad> quads_;
-  gw::gfx::Pixels pixels_;
 };
 
 enum Case { kPictureOnly, kPlainPasses, kAreaEffects, kAreaEffectsReadingScene };
 
 void BM_Frame1080(benchmark::State& state) {
-  gw::Error error;
-  std::unique_ptr<gw::gfx::Device> device = gw::gfx::CreateHeadlessDevice(kW, kH, &error);
-  if (!device) {
-    state.SkipWithError(("no headless GL device: " + error.message).c_str());
-    return;
-  }
-  {
-    Slide slide(*device);
+  areabench::MeasureFrames(state, [&](gw::gfx::Device& device) {
+    auto slide = std::make_unique<Slide>(device);
     switch (state.range(0)) {
-      case kPlainPasses: slide.AddPlainPasses(4); break;
-      case kAreaEffects: slide.AddAreaEffects(0); break;
-      case kAreaEffectsReadingScene: slide.AddAreaEffects(1); break;
+      case kPlainPasses: slide->AddPlainPasses(4); break;
+      case kAreaEffects: slide->AddAreaEffects(0); break;
+      case kAreaEffectsReadingScene: slide->AddAreaEffects(1); break;
       default: break;
     }
-    float t = 0;
-    slide.Frame(t);  // programs and textures made before timing
-    for (auto _ : state) slide.Frame(t += 1.0f / 60);
-  }
+    return slide;
+  });
   state.SetLabel(state.range(0) == kPictureOnly    ? "picture only"
                  : state.range(0) == kPlainPasses  ? "picture + 4 plain full-screen passes"
                  : state.range(0) == kAreaEffects  ? "picture + 4 area effects (Main)"
