@@ -1,7 +1,9 @@
 // Reads an area-effect description (any kind) through the object registry from arbitrary
 // bytes, creates two brushes on the recording device with the built-in effects, plays and
 // draws them for a few frames: every failure must be the media error, a brush that cannot
-// draw must not ask for the scene, the draws stay bounded, and what was read writes back to
+// draw must not ask for the scene, the draws stay bounded. Then a brush of it with a
+// painted mask plays (the clock once going back) and draws through the plain background
+// over a picture, over the picture and re-drawing the scene. What was read writes back to
 // bytes that read and write again the same.
 #include <cmath>
 #include <cstddef>
@@ -17,6 +19,7 @@
 #include "base/random.h"
 #include "doc/register_classes.h"
 #include "objects/scene_object_list.h"
+#include "platform/gfx/recording_device.h"
 
 // The under-water kind is embedded in a background rather than registered; the fuzzer gives
 // it a reader of its own so that its block is exercised too.
@@ -84,6 +87,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::vector<gw::ObjectRect> bounds;
     if (objects[1]->CollectBounds(bounds) || bounds.size() != 1) std::abort();
+  }
+  {
+    // Drawn as a slide draws it, with the left half of the picture painted.
+    gw::gfx::RecordingDevice device(64, 36);
+    areafxtest::AreaScene scene(device, 64, 36);
+    std::shared_ptr<DS_ABObj> object = scene.Brush(*fx, 0, 0, 32, 36);
+    for (int frame = 1; frame <= 12; ++frame) {
+      const float t = frame == 7 ? 0.1f : frame * 0.25f;  // the clock once goes back
+      object->UpdateFrame(t);
+      if (frame % 4 == 0) scene.Frame({object.get()});
+    }
+    DS_FX_Constructor& brush = areafxtest::AreaScene::BrushOf(*object);
+    brush.readsScene.Load(brush.readsScene.Value() == 0 ? 1 : 0);
+    scene.Frame({object.get()});
   }
   const std::vector<uint8_t> first = areafxtest::WriteKind(*description);
   std::unique_ptr<DS_ABObj_Constructor> again = Read(first.data(), first.size());
