@@ -13,10 +13,16 @@ function(gw_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# gw_test(name SOURCES ... [DEPS ...] [LABELS ...])
+# gw_test(name SOURCES ... [DEPS ...] [LABELS ...] [USES_DISPLAY])
 # A GoogleTest executable registered with CTest, one CTest entry per test case.
+# USES_DISPLAY: the tests open windows on the X server. They never run side by side: on a
+# shared (virtual) screen one test's window can cover another's and spoil what it reads back.
 function(gw_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "USES_DISPLAY" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  set(display_lock "")
+  if(ARG_USES_DISPLAY)
+    set(display_lock RESOURCE_LOCK x_display)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${GW_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
@@ -27,7 +33,8 @@ function(gw_test name)
     # Two properties with one value each: a list value would be split by test discovery.
     PROPERTIES LABELS "${ARG_LABELS}"
                ENVIRONMENT "GW_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-               ENVIRONMENT_MODIFICATION "GW_BINARY_DIR=set:${PROJECT_BINARY_DIR}")
+               ENVIRONMENT_MODIFICATION "GW_BINARY_DIR=set:${PROJECT_BINARY_DIR}"
+               ${display_lock})
 endfunction()
 
 # gw_fuzzer(name SOURCES ... DEPS ... CORPUS dir)
