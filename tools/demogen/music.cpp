@@ -19,7 +19,7 @@ double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 using Chord = std::array<int, 4>;
 
 struct Piece {
-  TrackSpec spec;
+  TrackInfo info;
   std::vector<Chord> chords;
   float chordSeconds;
   float stepSeconds;            // arpeggio note spacing
@@ -136,20 +136,20 @@ void PutLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
 
 }  // namespace
 
-const std::vector<TrackSpec>& DemoTracks() {
-  static const std::vector<TrackSpec> kSpecs = [] {
-    std::vector<TrackSpec> out;
-    for (const Piece& p : Pieces()) out.push_back(p.spec);
+const std::vector<TrackInfo>& DemoTracks() {
+  static const std::vector<TrackInfo> kInfos = [] {
+    std::vector<TrackInfo> out;
+    for (const Piece& p : Pieces()) out.push_back(p.info);
     return out;
   }();
-  return kSpecs;
+  return kInfos;
 }
 
 std::vector<float> SynthesiseTrack(size_t index) {
   const Piece& piece = Pieces().at(index);
-  std::vector<float> dry(static_cast<size_t>(piece.spec.seconds * kRate), 0.0f);
+  std::vector<float> dry(static_cast<size_t>(piece.info.seconds * kRate), 0.0f);
   // The chords repeat to fill the track; the last one rings out into the fade.
-  const float usable = piece.spec.seconds - 1.5f;
+  const float usable = piece.info.seconds - 1.5f;
   size_t c = 0;
   for (float start = 0; start < usable; start += piece.chordSeconds, ++c) {
     const Chord& chord = piece.chords[c % piece.chords.size()];
@@ -210,7 +210,7 @@ std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, int sampleRate
 
 bool WriteMusic(const std::string& folder) {
   for (size_t i = 0; i < Pieces().size(); ++i) {
-    if (!WriteFile(folder + "/" + Pieces()[i].spec.file, EncodeWav(SynthesiseTrack(i), kMusicSampleRate))) return false;
+    if (!WriteFile(folder + "/" + Pieces()[i].info.file, EncodeWav(SynthesiseTrack(i), kMusicSampleRate))) return false;
   }
   return true;
 }

@@ -6,14 +6,14 @@
 
 namespace demogen {
 
-struct TrackSpec {
+struct TrackInfo {
   const char* file;  // file name in the output folder, and the audio file's name in the show
   float seconds;     // length
 };
 
 inline constexpr int kMusicSampleRate = 22050;
 
-const std::vector<TrackSpec>& DemoTracks();
+const std::vector<TrackInfo>& DemoTracks();
 
 // Writes every track into `folder`; false when one could not be written.
 bool WriteMusic(const std::string& folder);

@@ -587,7 +587,7 @@ Canvas DrawCampfireMask(float (CampfireScene::*mask)(float, float) const) {
 using Painter = Canvas (*)(unsigned, unsigned);
 
 struct Entry {
-  PictureSpec spec;
+  PictureInfo info;
   Painter paint;
 };
 
@@ -605,19 +605,19 @@ const std::vector<Entry>& Entries() {
 
 }  // namespace
 
-const std::vector<PictureSpec>& DemoPictures() {
-  static const std::vector<PictureSpec> kSpecs = [] {
-    std::vector<PictureSpec> out;
-    for (const Entry& e : Entries()) out.push_back(e.spec);
+const std::vector<PictureInfo>& DemoPictures() {
+  static const std::vector<PictureInfo> kInfos = [] {
+    std::vector<PictureInfo> out;
+    for (const Entry& e : Entries()) out.push_back(e.info);
     return out;
   }();
-  return kSpecs;
+  return kInfos;
 }
 
 bool WritePictures(const std::string& folder) {
   for (const Entry& e : Entries()) {
-    const Canvas canvas = e.paint(e.spec.width, e.spec.height);
-    if (!canvas.SaveJpeg(folder + "/" + e.spec.file, kJpegQuality)) return false;
+    const Canvas canvas = e.paint(e.info.width, e.info.height);
+    if (!canvas.SaveJpeg(folder + "/" + e.info.file, kJpegQuality)) return false;
   }
   const struct {
     const char* file;
@@ -634,8 +634,8 @@ bool WritePictures(const std::string& folder) {
 
 bool WritePreviews(const std::string& folder) {
   for (const Entry& e : Entries()) {
-    const std::string name = e.spec.file;
-    const Canvas canvas = e.paint(e.spec.width, e.spec.height);
+    const std::string name = e.info.file;
+    const Canvas canvas = e.paint(e.info.width, e.info.height);
     if (!canvas.Reduced(2).SavePng(folder + "/" + name.substr(0, name.rfind('.')) + "_preview.png")) return false;
   }
   return true;

@@ -5,13 +5,13 @@
 
 namespace demogen {
 
-struct PictureSpec {
+struct PictureInfo {
   const char* file;  // file name in the output folder
   unsigned width, height;
 };
 
 // Every picture the demo uses, in slide order.
-const std::vector<PictureSpec>& DemoPictures();
+const std::vector<PictureInfo>& DemoPictures();
 
 // Draws every picture into `folder` as JPEG; false when one could not be written.
 bool WritePictures(const std::string& folder);
