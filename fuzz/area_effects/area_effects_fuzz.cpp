@@ -15,6 +15,7 @@
 #include "area_fx_fixture.h"
 #include "areafx/ds_brush_obj.h"
 #include "areafx/ds_underwater_fx.h"
+#include "../description_round_trip.h"
 #include "base/error.h"
 #include "base/random.h"
 #include "doc/register_classes.h"
@@ -46,22 +47,11 @@ void RegisterKinds() {
   (void)done;
 }
 
-std::unique_ptr<DS_ABObj_Constructor> Read(const uint8_t* data, size_t size) {
-  ResourceBuffer buffer(data, size);
-  gw::StreamReaderArchive reader(buffer);
-  try {
-    return std::unique_ptr<DS_ABObj_Constructor>(reader.ReadObject());
-  } catch (const gw::HResultException& e) {
-    if (e.code() != gw::kE_MediaNotFound) std::abort();
-    return nullptr;
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RegisterKinds();
-  std::unique_ptr<DS_ABObj_Constructor> description = Read(data, size);
+  std::unique_ptr<DS_ABObj_Constructor> description = gw::fuzz::ReadDescription(data, size);
   auto* fx = dynamic_cast<DS_FX_Constructor*>(description.get());
   if (fx == nullptr) return 0;
   {
@@ -103,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scene.Frame({object.get()});
   }
   const std::vector<uint8_t> first = areafxtest::WriteKind(*description);
-  std::unique_ptr<DS_ABObj_Constructor> again = Read(first.data(), first.size());
+  std::unique_ptr<DS_ABObj_Constructor> again = gw::fuzz::ReadDescription(first.data(), first.size());
   if (again == nullptr || areafxtest::WriteKind(*again) != first) std::abort();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "../description_round_trip.h"
 #include "base/error.h"
 #include "base/random.h"
 #include "doc/resource_buffer.h"
@@ -17,33 +18,11 @@
 #include "objects/scene_object_list.h"
 #include "test_spot_kind.h"
 
-namespace {
-
-std::unique_ptr<DS_ABObj_Constructor> Read(const uint8_t* data, size_t size) {
-  ResourceBuffer buffer(data, size);
-  gw::StreamReaderArchive reader(buffer);
-  try {
-    return std::unique_ptr<DS_ABObj_Constructor>(reader.ReadObject());
-  } catch (const gw::HResultException& e) {
-    if (e.code() != gw::kE_MediaNotFound) std::abort();
-    return nullptr;
-  }
-}
-
-std::vector<uint8_t> Write(DS_ABObj_Constructor& description) {
-  gw::StreamWriter writer;
-  gw::StreamWriterArchive out(writer);
-  description.Write(out);
-  return writer.TakeBytes();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   objtest::RegisterTestSpot();
   const int alive = objtest::Live().descriptionsAlive;
   {
-    std::unique_ptr<DS_ABObj_Constructor> description = Read(data, size);
+    std::unique_ptr<DS_ABObj_Constructor> description = gw::fuzz::ReadDescription(data, size);
     if (description == nullptr) {
       if (objtest::Live().descriptionsAlive != alive) std::abort();
       return 0;
@@ -63,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (gw::CountSceneTextureReaders(objects) != 0) std::abort();
 
-    const std::vector<uint8_t> first = Write(*description);
-    std::unique_ptr<DS_ABObj_Constructor> again = Read(first.data(), first.size());
-    if (again == nullptr || Write(*again) != first) std::abort();
+    const std::vector<uint8_t> first = gw::fuzz::WriteDescription(*description);
+    std::unique_ptr<DS_ABObj_Constructor> again = gw::fuzz::ReadDescription(first.data(), first.size());
+    if (again == nullptr || gw::fuzz::WriteDescription(*again) != first) std::abort();
   }
   if (objtest::Live().descriptionsAlive != alive || objtest::Live().objectsAlive != 0) std::abort();
   return 0;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "../description_round_trip.h"
 #include "base/error.h"
 #include "base/random.h"
 #include "doc/register_classes.h"
@@ -24,24 +25,6 @@
 #include "sound/ds_sound_ctrl.h"
 
 namespace {
-
-std::unique_ptr<DS_ABObj_Constructor> Read(const uint8_t* data, size_t size) {
-  ResourceBuffer buffer(data, size);
-  gw::StreamReaderArchive reader(buffer);
-  try {
-    return std::unique_ptr<DS_ABObj_Constructor>(reader.ReadObject());
-  } catch (const gw::HResultException& e) {
-    if (e.code() != gw::kE_MediaNotFound) std::abort();
-    return nullptr;
-  }
-}
-
-std::vector<uint8_t> Write(DS_ABObj_Constructor& description) {
-  gw::StreamWriter writer;
-  gw::StreamWriterArchive out(writer);
-  description.Write(out);
-  return writer.TakeBytes();
-}
 
 // A tenth of a second of 8 kHz mono 8-bit WAV.
 std::vector<uint8_t> BellWav() {
@@ -81,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   output.Open();
   gw::sound::SetCurrentSoundOutput(&output);
   {
-    std::unique_ptr<DS_ABObj_Constructor> description = Read(data, size);
+    std::unique_ptr<DS_ABObj_Constructor> description = gw::fuzz::ReadDescription(data, size);
     if (description != nullptr && dynamic_cast<DS_Sound_Ctrl*>(description.get()) != nullptr) {
       gw::srand(static_cast<uint32_t>(size));
       std::shared_ptr<DS_ABObj> objects[] = {description->CreateRuntimeObject(), description->CreateRuntimeObject()};
@@ -93,9 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           if (o->GetKind() != DS_ABObj::kKindSound) std::abort();
         }
       }
-      const std::vector<uint8_t> once = Write(*description);
-      std::unique_ptr<DS_ABObj_Constructor> again = Read(once.data(), once.size());
-      if (again == nullptr || Write(*again) != once) std::abort();
+      const std::vector<uint8_t> once = gw::fuzz::WriteDescription(*description);
+      std::unique_ptr<DS_ABObj_Constructor> again = gw::fuzz::ReadDescription(once.data(), once.size());
+      if (again == nullptr || gw::fuzz::WriteDescription(*again) != once) std::abort();
     }
   }
   gw::sound::SetCurrentSoundOutput(nullptr);
