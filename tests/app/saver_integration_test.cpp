@@ -7,6 +7,7 @@
 #include "platform/audio/test_wavs.h"
 #include "platform/config/config_data.h"
 #include "platform/window/saver_event.h"
+#include "platform/gfx/image_compare.h"
 #include "platform/gfx/png_capture.h"
 // Xlib after gtest and our headers: its macros (None, Bool, Status...) would break gtest's headers.
 #include <X11/Xlib.h>
@@ -502,6 +503,45 @@ TEST_F(SaverTest, DemoMusicPlaysUnlessMuted) {
       EXPECT_GT(loud, raw.size() / 2 / 20) << "less than 5% of the samples carry sound";
     }
   }
+}
+
+TEST_F(SaverTest, ConfigModeShowsTheSettingsDialog) {
+  SaverProcess saver({exe, "/c"}, Env());
+  ASSERT_TRUE(saver.started());
+  Window w = FindWindowTitled("Glimwright", 30);
+  ASSERT_NE(w, 0u) << "no settings window";
+
+  // The dialog as the settings library draws it with no stored preferences ("Fill").
+  const char* src = std::getenv("GW_SOURCE_DIR");
+  const std::string referencePath = std::string(src ? src : ".") + "/tests/app/settings/reference/settings_dialog.png";
+  gw::gfx::Pixels reference;
+  gw::Error error;
+  ASSERT_TRUE(gw::gfx::ReadPng(referencePath, &reference, &error)) << referencePath;
+
+  // The first frames settle fonts and layout: compare until it matches or time runs out.
+  gw::gfx::ImageDifference difference;
+  const double end = Now() + 20;
+  do {
+    usleep(100000);
+    difference = gw::gfx::CompareImages(Capture(w, "settings_dialog"), reference, 48);
+  } while (!(difference.sameSize && difference.fractionOver <= 0.01) && Now() < end);
+  EXPECT_TRUE(difference.sameSize);
+  EXPECT_LE(difference.fractionOver, 0.01) << difference.pixelsOver << " pixels differ";
+
+  // Closing the window is Cancel: the saver ends.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = w;
+  close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, w, False, NoEventMask, &close);
+  XFlush(x);
+  int status = 0;
+  ASSERT_TRUE(saver.Wait(30, &status)) << "the settings dialog did not end after the close";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(SaverTest, MissingHostWindowEndsWithAnError) {
