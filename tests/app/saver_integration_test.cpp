@@ -284,6 +284,19 @@ struct SaverTest : ::testing::Test {
     return p;
   }
 
+  // The window manager's close button: WM_DELETE_WINDOW sent to `w`.
+  void CloseWindow(Window w) {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = w;
+    close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, w, False, NoEventMask, &close);
+    XFlush(x);
+  }
+
   // The top-level window titled `title`, searched for up to `seconds`.
   Window FindWindowTitled(const std::string& title, double seconds) {
     const double end = Now() + seconds;
@@ -325,16 +338,7 @@ TEST_F(SaverTest, WindowedTestModeRendersAndEndsOnClose) {
   int status = 0;
   EXPECT_FALSE(saver.Wait(0.5, &status));
 
-  // The window manager's close: WM_DELETE_WINDOW.
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = w;
-  close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-  close.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x, w, False, NoEventMask, &close);
-  XFlush(x);
+  CloseWindow(w);
   ASSERT_TRUE(saver.Wait(30, &status)) << "the saver did not end after the close";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -529,15 +533,7 @@ TEST_F(SaverTest, ConfigModeShowsTheSettingsDialog) {
   EXPECT_LE(difference.fractionOver, 0.01) << difference.pixelsOver << " pixels differ";
 
   // Closing the window is Cancel: the saver ends.
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = w;
-  close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-  close.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x, w, False, NoEventMask, &close);
-  XFlush(x);
+  CloseWindow(w);
   int status = 0;
   ASSERT_TRUE(saver.Wait(30, &status)) << "the settings dialog did not end after the close";
   ASSERT_TRUE(WIFEXITED(status));
