@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "area_fx_fixture.h"
 #include "areafx/ds_brush_obj.h"
 #include "areafx/ds_underwater_fx.h"
 #include "../description_round_trip.h"
@@ -21,6 +20,8 @@
 #include "doc/register_classes.h"
 #include "objects/scene_object_list.h"
 #include "platform/gfx/recording_device.h"
+#include "testing/area_fx_scope.h"
+#include "testing/fake_render.h"
 
 // The under-water kind is embedded in a background rather than registered; the fuzzer gives
 // it a reader of its own so that its block is exercised too.

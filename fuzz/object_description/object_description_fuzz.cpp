@@ -16,7 +16,7 @@
 #include "doc/stream_reader_archive.h"
 #include "doc/stream_writer_archive.h"
 #include "objects/scene_object_list.h"
-#include "test_spot_kind.h"
+#include "testing/test_spot_kind.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   objtest::RegisterTestSpot();

@@ -3,13 +3,9 @@
 // <build>/app_render/splash.png.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "app/screen_player.h"
-#include "platform/gfx/gl/gl_devices.h"
-#include "platform/gfx/png_capture.h"
+#include "support/frames.h"
+#include "support/render_device.h"
 
 namespace gw::app {
 namespace {
@@ -21,24 +17,15 @@ bool Black(const gfx::Pixels& p, uint32_t x, uint32_t y) {
 
 TEST(SplashRenderTest, StartUpPictureIsACentredSquareOnBlack) {
   constexpr uint32_t kWidth = 320, kHeight = 180;  // square side 120, from x 100 and y 30
-  Error error;
-  std::unique_ptr<gfx::Device> device = gfx::CreateHeadlessDevice(kWidth, kHeight, &error);
-  if (!device) {
-    const char* require = std::getenv("GW_REQUIRE_RENDER");
-    if (require && std::string(require) == "1") FAIL() << "no headless GL device: " << error.message;
-    GTEST_SKIP() << "no headless GL device: " << error.message;
-  }
+  std::unique_ptr<gfx::Device> device = test::HeadlessDevice(kWidth, kHeight);
+  if (!device) return;
   ScreenPlayer player;
   player.DrawSplash(*device);
   EXPECT_TRUE(player.splashShown());
   ASSERT_NE(player.splashTexture(), nullptr) << "the start-up picture did not load";
 
-  gfx::Pixels p;
-  ASSERT_TRUE(device->ReadPixels(nullptr, &p));
-  const char* build = std::getenv("GW_BINARY_DIR");
-  const auto folder = (build ? std::filesystem::path(build) : std::filesystem::temp_directory_path()) / "app_render";
-  std::filesystem::create_directories(folder);
-  gfx::WritePng((folder / "splash.png").string(), p, nullptr);
+  const gfx::Pixels p = test::ReadFrame(*device, "app_render", "splash");
+  ASSERT_EQ(p.width, kWidth);
 
   // Outside the square: black, right up to its edges.
   for (auto [x, y] : {std::pair{0u, 0u}, {98u, 90u}, {221u, 90u}, {160u, 28u}, {160u, 151u}, {319u, 179u}}) {

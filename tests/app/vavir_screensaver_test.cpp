@@ -22,6 +22,7 @@
 #include "slideshow/ds_audio_file.h"
 #include "slideshow/ds_slide_container.h"
 #include "slideshow/ds_slide_show_light.h"
+#include "support/temp_folder.h"
 
 namespace gw::app {
 namespace {
@@ -91,13 +92,9 @@ struct AppTest : ::testing::Test {
   std::vector<uint8_t> show = ShowBytes({});
   sound::SoundPreferences preferences;
   int picturePosition = 2;
-  std::filesystem::path configDir;
+  gw::test::TempConfigDir config;  // settings are written to a fresh folder
 
   void SetUp() override {
-    char tmpl[] = "/tmp/gw_app_test.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    configDir = tmpl;
-    setenv("GLIMWRIGHT_CONFIG_DIR", tmpl, 1);
     platform.makeDisplay = [this] {
       auto d = std::make_unique<DrawingDisplay>(&gfx);
       shell::testing::FakeAdapter a = HardwareAdapter({{640, 480}, {1280, 1024}});
@@ -105,10 +102,6 @@ struct AppTest : ::testing::Test {
       d->adapters = {a};
       return d;
     };
-  }
-  void TearDown() override {
-    unsetenv("GLIMWRIGHT_CONFIG_DIR");
-    std::filesystem::remove_all(configDir);
   }
 
   // The saver over the fakes, reading `show` and `preferences` of this fixture.

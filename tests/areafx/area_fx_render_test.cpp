@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,11 +21,11 @@
 #include "areafx/ds_waterfall_fx.h"
 #include "areafx/ds_waves_fx.h"
 #include "backgrounds/background_fixture.h"
-#include "doc/store/current_store.h"
-#include "platform/gfx/gl/gl_devices.h"
-#include "platform/gfx/png_capture.h"
-#include "platform/image/encode.h"
-#include "store/store_fixtures.h"
+#include "testing/store_fixtures.h"
+#include "testing/current_scope.h"
+#include "support/frames.h"
+#include "support/render_device.h"
+#include "support/test_pictures.h"
 
 namespace {
 
@@ -36,26 +34,6 @@ using gw::test::FakeObject;
 
 constexpr uint32_t kSize = 64;
 constexpr uint32_t kPainted = 32;  // mask: x < 32 painted
-
-std::filesystem::path OutputFolder() {
-  const char* dir = std::getenv("GW_BINARY_DIR");
-  const auto folder =
-      (dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path()) / "areafx_render";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return folder;
-}
-
-std::vector<uint8_t> Png(uint32_t w, uint32_t h, const std::function<uint32_t(uint32_t, uint32_t)>& argb) {
-  gw::image::MipLevel level{w, h, {}};
-  for (uint32_t y = 0; y < h; ++y)
-    for (uint32_t x = 0; x < w; ++x) {
-      const uint32_t c = argb(x, y);
-      const uint8_t rgba[4] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)};
-      level.pixels.insert(level.pixels.end(), rgba, rgba + 4);
-    }
-  return gw::image::EncodePng(level, gw::image::PixelFormat::kRGBA8).bytes;
-}
 
 // A colourful picture with edges: red across, green down, a blue checker of 8 pixels.
 uint32_t PictureTexel(uint32_t x, uint32_t y) {
@@ -178,25 +156,19 @@ const KindCase kKinds[] = {
 class AreaFxRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    gw::Error error;
-    device_ = gw::gfx::CreateHeadlessDevice(kSize, kSize, &error);
-    if (!device_) {
-      const char* require = std::getenv("GW_REQUIRE_RENDER");
-      if (require && std::string(require) == "1") FAIL() << "no headless GL device: " << error.message;
-      GTEST_SKIP() << "no headless GL device: " << error.message;
-    }
-    scope_ = std::make_unique<CurrentScope>(device_.get(), &view_);
-    store_ = std::make_unique<DS_DocResManager>(device_.get());
-    SetCurrentResourceStore(store_.get());
+    device_ = gw::test::HeadlessDevice(kSize, kSize);
+    if (!device_) return;
+    pictures_ = std::make_unique<gw::test::TestStore>(*device_);
+    scope_ = std::make_unique<CurrentScope>(device_.get(), &view_, &pictures_->store);
     // The painted mask first: loading a table replaces the store's tables.
-    storetest::LoadTable(*store_,
+    storetest::LoadTable(pictures_->store,
                          storetest::TableFields(3, {}, {}, {},
-                                                {{kMask, u"mask", Png(kSize, kSize, [](uint32_t x, uint32_t) {
+                                                {{kMask, u"mask", gw::test::PngOf(kSize, kSize, [](uint32_t x, uint32_t) {
                                                     return x < kPainted ? 0xFFFFFFFFu : 0xFF000000u;
                                                   })}}),
                          3);
-    picture_ = Add(u"picture", PictureTexel);
-    blobs_ = Add(u"blobs", BlobTexel);
+    picture_ = pictures_->Add(kSize, kSize, PictureTexel);
+    blobs_ = pictures_->Add(kSize, kSize, BlobTexel);
     bg_ = std::make_unique<DS_2D_Light>();
     bg_->picture.Load(picture_);
     bg_->camera.borderPicture = gw::test::BorderKey(picture_);
@@ -205,18 +177,6 @@ class AreaFxRender : public ::testing::Test {
     bg_->SetScreenSize(kSize, kSize);
     bg_->PrepareDeviceState();
     white_ = gw::test::MakeTexture(*device_, 1, 1, {0xFFFFFFFFu});
-  }
-  void TearDown() override {
-    bg_.reset();
-    SetCurrentResourceStore(nullptr);
-    store_.reset();
-  }
-
-  ResourceKey Add(const std::u16string& name, uint32_t (*texel)(uint32_t, uint32_t)) {
-    ResourceLink link;
-    link.path = u"C:\\test\\" + name + u".png";
-    link.payload = Png(kSize, kSize, texel);
-    return store_->ImageLinkFromLink(link).Key();
   }
 
   std::shared_ptr<DS_BrushObj> Brush(DS_FX_Constructor& description) {
@@ -233,10 +193,7 @@ class AreaFxRender : public ::testing::Test {
     bg_->DrawObjects(objects, readers);
     bg_->EndFrame(false);
     device_->EndScene();
-    gw::gfx::Pixels p;
-    EXPECT_TRUE(device_->ReadPixels(nullptr, &p));
-    gw::gfx::WritePng((OutputFolder() / (name + ".png")).string(), p, nullptr);
-    return p;
+    return gw::test::ReadFrame(*device_, "areafx_render", name);
   }
 
   static int MaxDiff(const gw::gfx::Pixels& a, const gw::gfx::Pixels& b, uint32_t x, uint32_t y) {
@@ -261,8 +218,8 @@ class AreaFxRender : public ::testing::Test {
   static inline const gw::Guid kMask = storetest::MakeGuid(1);
   std::unique_ptr<gw::gfx::Device> device_;
   gw::ScreenView view_;
+  std::unique_ptr<gw::test::TestStore> pictures_;
   std::unique_ptr<CurrentScope> scope_;
-  std::unique_ptr<DS_DocResManager> store_;
   std::unique_ptr<DS_2D_Light> bg_;
   ResourceKey picture_, blobs_;
   gw::gfx::TexturePtr white_;

@@ -7,8 +7,6 @@
 // looked at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,8 +20,8 @@
 #include "areafx/ds_perspective_fx.h"
 #include "areafx/ds_radial_wave_fx.h"
 #include "areafx/ds_rotation_fx.h"
-#include "platform/gfx/gl/gl_devices.h"
-#include "platform/gfx/png_capture.h"
+#include "support/frames.h"
+#include "support/render_device.h"
 
 namespace {
 
@@ -32,15 +30,6 @@ using areafxtest::AreaScene;
 constexpr uint32_t kW = 320, kH = 180;
 // The mask covers x < kMaskRight; probes stay clear of its edge.
 constexpr uint32_t kMaskRight = 160;
-
-std::filesystem::path OutputFolder() {
-  const char* dir = std::getenv("GW_BINARY_DIR");
-  const auto folder =
-      (dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path()) / "areafx_render";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return folder;
-}
 
 void SetRegion(DS_FX_Constructor& d, float x0, float y0, float x1, float y1) {
   d.region.corner[0].Load({x0, y0, 0});
@@ -119,7 +108,7 @@ std::vector<KindCase> Cases() {
                        std::vector<uint32_t> texels(16 * 8);
                        for (uint32_t y = 0; y < 8; ++y)
                          for (uint32_t x = 0; x < 16; ++x) texels[y * 16 + x] = (x + y) % 8 < 3 ? colour : 0x00000000u;
-                       const ResourceKey key = areafxtest::AddPicture(scene.Store(), 16, 8, texels);
+                       const ResourceKey key = scene.Pictures().Add(16, 8, texels);
                        links.push_back(*(*scene.Store().Links(key))[0]);
                      }
                      auto d = std::make_unique<DS_PatternBrush>();
@@ -143,13 +132,8 @@ std::vector<KindCase> Cases() {
 class AreaKindsRender : public ::testing::TestWithParam<KindCase> {
  protected:
   void SetUp() override {
-    gw::Error error;
-    device_ = gw::gfx::CreateHeadlessDevice(kW, kH, &error);
-    if (!device_) {
-      const char* require = std::getenv("GW_REQUIRE_RENDER");
-      if (require && std::string(require) == "1") FAIL() << "no headless GL device: " << error.message;
-      GTEST_SKIP() << "no headless GL device: " << error.message;
-    }
+    device_ = gw::test::HeadlessDevice(kW, kH);
+    if (!device_) return;
     scene_ = std::make_unique<AreaScene>(*device_, kW, kH);
   }
   void TearDown() override {
@@ -159,10 +143,7 @@ class AreaKindsRender : public ::testing::TestWithParam<KindCase> {
 
   gw::gfx::Pixels Shot(const std::vector<DS_ABObj*>& objects, const std::string& name) {
     scene_->Frame(objects);
-    gw::gfx::Pixels p;
-    EXPECT_TRUE(device_->ReadPixels(nullptr, &p));
-    gw::gfx::WritePng((OutputFolder() / (name + ".png")).string(), p, nullptr);
-    return p;
+    return gw::test::ReadFrame(*device_, "areafx_render", name);
   }
 
   std::unique_ptr<gw::gfx::Device> device_;

@@ -54,53 +54,25 @@ using gw::gfx::RecordedCall;
 
 constexpr float kPi = 3.14159265f;
 
-// Hand-written stream bytes.
-class Bytes {
+// Hand-written stream bytes with the blocks of these kinds.
+class Bytes : public gw::test::StreamBytesOf<Bytes> {
  public:
-  Bytes& Str(std::u16string s) { ar_.String(nullptr, s); return *this; }
-  Bytes& U32(uint32_t v) { ar_.UInt32(nullptr, v); return *this; }
-  Bytes& I32(int32_t v) { ar_.Int32(nullptr, v); return *this; }
-  Bytes& F(float v) { ar_.Float(nullptr, v); return *this; }
-  Bytes& Link(std::u16string name, int64_t n) { ar_.String(nullptr, name); ar_.Int64(nullptr, n); return *this; }
   Bytes& Quad(float x0, float y0, float x3, float y3) {
     return F(x0).F(y0).F(0).F(x0).F(y3).F(0).F(x3).F(y0).F(0).F(x3).F(y3).F(0);
   }
   // The DS_FX_Constructor block of `version` (speed 25, the given effect), then a
   // version-1 DS_ABObj_Constructor block.
   Bytes& Fx(uint32_t version, int64_t effect = 92) {
-    gw::Guid id{0x37DF19F4, 0x48C5, 0x4BFA, {0xB7, 0xDC, 0x15, 0x3B, 0x4A, 0x95, 0xB9, 0xCB}};
-    bool flag = true;
-    Str(u"DS_FX_Constructor").U32(version).U32(25).I32(0);
-    ar_.GuidString(nullptr, id);
-    Str(u"");
-    ar_.Bool8(nullptr, flag);
-    Link(u"common_res.dll", effect);
+    const gw::Guid id{0x37DF19F4, 0x48C5, 0x4BFA, {0xB7, 0xDC, 0x15, 0x3B, 0x4A, 0x95, 0xB9, 0xCB}};
+    Str(u"DS_FX_Constructor").U32(version).U32(25).I32(0).Guid(id).Str(u"").B8(true).Link(u"common_res.dll", effect);
     if (version >= 2) U32(50);
     if (version >= 3) Quad(0, 0, 0, 0).I32(0);
     return Str(u"DS_ABObj_Constructor").U32(1).Str(u"Fire brush");
   }
-  std::vector<uint8_t> Get() const { return writer_.Bytes(); }
-
- private:
-  gw::StreamWriter writer_;
-  gw::StreamWriterArchive ar_{writer_};
 };
 
-// Reads the fields of `item` (its class tag and version already taken) from `bytes`;
-// answers the bytes left over.
-size_t ReadFields(DS_IOF_Item& item, uint32_t version, const std::vector<uint8_t>& bytes) {
-  ResourceBuffer buffer(bytes.data(), bytes.size());
-  gw::StreamReaderArchive ar(buffer);
-  item.Serialize(ar, version);
-  return buffer.Remaining();
-}
-
-std::vector<uint8_t> WriteFields(DS_IOF_Item& item) {
-  gw::StreamWriter writer;
-  gw::StreamWriterArchive ar(writer);
-  item.Serialize(ar, item.CurrentVersion());
-  return writer.TakeBytes();
-}
+using gw::test::ReadFields;
+using gw::test::WriteFields;
 
 // ---- per-frame values ----
 
@@ -568,7 +540,7 @@ TEST_F(KindParameters, PictureKindsSetTheirParametersAndScaleByIntensity) {
 }
 
 TEST_F(KindParameters, PatternBrushTilesAtItsScaleAndDrawsNothingWithoutAPicture) {
-  const ResourceKey tile = areafxtest::AddPicture(scene.Store(), 4, 2, std::vector<uint32_t>(8, 0xFF00FF00u));
+  const ResourceKey tile = scene.Pictures().Add(4, 2, std::vector<uint32_t>(8, 0xFF00FF00u));
   DS_PatternBrush d;
   d.pattern.Load(tile);
   d.patternScale.Set(200, nullptr);  // twice its size: 8 × 4 pixels per tile

@@ -251,9 +251,8 @@ TEST_F(FxDrawing, MissingPiecesDrawNothingAndNeverTakeTheScene) {
     if (std::string(c.what) == "no mask image") {
       // A GUID with no image: the store gives a blank surface, and without a device none.
       waves.maskId = Mask(9);
-      SetCurrentResourceStore(nullptr);
+      gw::test::CurrentScope noStore(&scope_.device, &scope_.view, nullptr);
       brush = std::dynamic_pointer_cast<DS_BrushObj>(waves.CreateRuntimeObject());
-      SetCurrentResourceStore(&scope_.store);
     } else {
       brush = Brush(waves);
     }

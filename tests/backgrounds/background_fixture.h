@@ -1,62 +1,22 @@
 #pragma once
-// What the background needs around it in tests: a resource store holding the test's
-// pictures, scene objects that draw through the renderer, and the current device, view and
-// store set for the test's lifetime.
+// What the background needs around it in tests: scene objects that draw through the
+// renderer, the quads they draw, and the keys of the built-in pictures. The store of test
+// pictures and the current scope come from the shared test support.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "backgrounds/current_device.h"
 #include "backgrounds/ds_2d_light.h"
-#include "doc/resource_link.h"
-#include "doc/store/current_store.h"
-#include "doc/store/ds_doc_res_manager.h"
-#include "platform/image/encode.h"
 #include "backgrounds/scene_drawable.h"
+#include "doc/store/ds_doc_res_manager.h"
 #include "platform/gfx/device.h"
 #include "slideshow/screen_view.h"
+#include "testing/current_scope.h"
+#include "support/test_pictures.h"
 
 namespace gw::test {
 
-// A resource store on the test's device, current while it lives, with pictures added as
-// embedded PNG files.
-class TestStore {
- public:
-  explicit TestStore(gfx::Device& device) : store(&device) { SetCurrentResourceStore(&store); }
-  ~TestStore() { SetCurrentResourceStore(nullptr); }
-  TestStore(const TestStore&) = delete;
-  TestStore& operator=(const TestStore&) = delete;
-
-  // A picture of w × h texels (0xAARRGGBB, top row first); answers its key.
-  ResourceKey Add(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb) {
-    image::MipLevel level{w, h, {}};
-    for (uint32_t c : argb) {
-      const uint8_t rgba[4] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)};
-      level.pixels.insert(level.pixels.end(), rgba, rgba + 4);
-    }
-    ResourceLink link;
-    link.path = u"C:\\test\\picture" + std::u16string(1, char16_t(u'a' + count_++)) + u".png";
-    link.payload = image::EncodePng(level, image::PixelFormat::kRGBA8).bytes;
-    return store.ImageLinkFromLink(link).Key();
-  }
-  ResourceKey AddSolid(uint32_t w, uint32_t h, uint32_t argb) {
-    return Add(w, h, std::vector<uint32_t>(size_t{w} * h, argb));
-  }
-
-  DS_DocResManager store;
-
- private:
-  int count_ = 0;
-};
-
 inline PictureLinkKey BorderKey(const ResourceKey& key) { return {key.name, key.number}; }
-
-// A texture of w × h texels made directly on the device.
-inline gfx::TexturePtr MakeTexture(gfx::Device& device, uint32_t w, uint32_t h, const std::vector<uint32_t>& argb) {
-  gfx::TextureLevelData level{argb.data(), 0};
-  gw::Error error;
-  return device.CreateTexture({w, h}, {&level, 1}, false, &error);
-}
 
 // A scene object whose drawing is a function of the renderer.
 class FakeObject final : public SceneDrawable {
@@ -100,19 +60,6 @@ inline OverlayQuad Overlay(float w, float h, uint8_t alpha) {
   q.vertices[3] = {w, 0, 0, 1, c};
   return q;
 }
-
-// Makes device and view current for as long as it lives.
-class CurrentScope {
- public:
-  CurrentScope(gfx::Device* device, ScreenView* view) {
-    SetCurrentDevice(device);
-    SetCurrentScreenView(view);
-  }
-  ~CurrentScope() {
-    SetCurrentDevice(nullptr);
-    SetCurrentScreenView(nullptr);
-  }
-};
 
 // The picture and border keys a fresh background uses.
 inline const ResourceKey kDefaultPicture{u"common_res.dll", 5};

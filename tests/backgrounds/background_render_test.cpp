@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,23 +12,12 @@
 #include "backgrounds/effect_reference.h"
 #include "doc/store/ds_hlsl_effect_file.h"
 #include "platform/effect/effect.h"
-#include "platform/gfx/gl/gl_devices.h"
-#include "platform/gfx/png_capture.h"
 #include "slideshow/placement.h"
+#include "support/frames.h"
+#include "support/render_device.h"
 
 namespace gw::test {
 namespace {
-
-// Where frames are written to be looked at: <build>/backgrounds_render, or the temporary
-// folder when the build folder is not known (never the source tree).
-std::filesystem::path OutputFolder() {
-  const char* dir = std::getenv("GW_BINARY_DIR");
-  const auto folder = (dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path()) /
-                      "backgrounds_render";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return folder;
-}
 
 constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu;
 constexpr uint32_t kNavy = 0xFF000080u, kWhite = 0xFFFFFFFFu, kBorder = 0xFF808000u;
@@ -40,15 +27,10 @@ class BackgroundRenderTest : public ::testing::Test {
   static constexpr uint32_t kSize = 64;
 
   void SetUp() override {
-    gw::Error error;
-    device_ = gfx::CreateHeadlessDevice(kSize, kSize, &error);
-    if (!device_) {
-      const char* require = std::getenv("GW_REQUIRE_RENDER");
-      if (require && std::string(require) == "1") FAIL() << "no headless GL device: " << error.message;
-      GTEST_SKIP() << "no headless GL device: " << error.message;
-    }
-    scope_ = std::make_unique<CurrentScope>(device_.get(), &view_);
+    device_ = HeadlessDevice(kSize, kSize);
+    if (!device_) return;
     pictures_ = std::make_unique<TestStore>(*device_);
+    scope_ = std::make_unique<CurrentScope>(device_.get(), &view_, &pictures_->store);
     border_ = pictures_->AddSolid(4, 4, kBorder);
     white_ = MakeTexture(*device_, 1, 1, {kWhite});
     red_ = MakeTexture(*device_, 1, 1, {kRed});
@@ -84,32 +66,16 @@ class BackgroundRenderTest : public ::testing::Test {
     device_->EndScene();
   }
 
-  gfx::Pixels Read(const std::string& name) {
-    gfx::Pixels p;
-    EXPECT_TRUE(device_->ReadPixels(nullptr, &p));
-    gfx::WritePng((OutputFolder() / (name + ".png")).string(), p, nullptr);
-    return p;
-  }
+  gfx::Pixels Read(const std::string& name) { return ReadFrame(*device_, "backgrounds_render", name); }
 
-  // Destroyed store first, device last.
+  // Destroyed scope first, then the store, device last.
   std::unique_ptr<gfx::Device> device_;
   ScreenView view_;
-  std::unique_ptr<CurrentScope> scope_;
   std::unique_ptr<TestStore> pictures_;
+  std::unique_ptr<CurrentScope> scope_;
   ResourceKey border_;
   gfx::TexturePtr white_, red_;
 };
-
-::testing::AssertionResult Is(const gfx::Pixels& p, uint32_t x, uint32_t y, uint32_t argb, int tol = 4) {
-  const int want[3] = {int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF)};
-  const uint8_t* px = p.At(x, y);
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(px[i] - want[i]) > tol)
-      return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << int(px[0]) << ", "
-                                           << int(px[1]) << ", " << int(px[2]) << "), expected (" << want[0]
-                                           << ", " << want[1] << ", " << want[2] << ")";
-  return ::testing::AssertionSuccess();
-}
 
 struct PlacementCase {
   const char* name;
@@ -137,7 +103,7 @@ TEST_F(BackgroundRenderTest, PictureIsPlacedByEachModeWithBorderBars) {
     auto bg = Start(32, 16, c.mode);
     Frame(*bg, {});
     const gfx::Pixels p = Read(std::string("placement_") + c.name);
-    for (const auto& probe : c.probes) EXPECT_TRUE(Is(p, probe.x, probe.y, probe.argb)) << c.name;
+    for (const auto& probe : c.probes) EXPECT_TRUE(PixelIs(p, probe.x, probe.y, probe.argb)) << c.name;
   }
 }
 
@@ -145,10 +111,10 @@ TEST_F(BackgroundRenderTest, FitOfATallPictureHasBarsLeftAndRight) {
   auto bg = Start(16, 32, gw::kPlaceFit);  // 32 × 64 at x = 16
   Frame(*bg, {});
   const gfx::Pixels p = Read("placement_fit_tall");
-  EXPECT_TRUE(Is(p, 13, 32, kBorder));
-  EXPECT_TRUE(Is(p, 18, 32, kRed));
-  EXPECT_TRUE(Is(p, 45, 32, kGreen));
-  EXPECT_TRUE(Is(p, 50, 32, kBorder));
+  EXPECT_TRUE(PixelIs(p, 13, 32, kBorder));
+  EXPECT_TRUE(PixelIs(p, 18, 32, kRed));
+  EXPECT_TRUE(PixelIs(p, 45, 32, kGreen));
+  EXPECT_TRUE(PixelIs(p, 50, 32, kBorder));
 }
 
 TEST_F(BackgroundRenderTest, FadeOverlayDarkensByItsAlpha) {
@@ -158,12 +124,12 @@ TEST_F(BackgroundRenderTest, FadeOverlayDarkensByItsAlpha) {
     const gfx::Pixels p = Read("fade_" + std::to_string(alpha));
     const int expected = 255 - alpha;
     const uint32_t grey = 0xFF000000u | uint32_t(expected) * 0x010101u;
-    EXPECT_TRUE(Is(p, 10, 10, grey, 3)) << "alpha " << alpha;
-    EXPECT_TRUE(Is(p, 60, 50, grey, 3)) << "alpha " << alpha;
+    EXPECT_TRUE(PixelIs(p, 10, 10, grey, 3)) << "alpha " << alpha;
+    EXPECT_TRUE(PixelIs(p, 60, 50, grey, 3)) << "alpha " << alpha;
   }
   // The overlay leaves the state as it found it: the next frame without it is white.
   Frame(*bg, {});
-  EXPECT_TRUE(Is(Read("fade_after"), 32, 32, kWhite));
+  EXPECT_TRUE(PixelIs(Read("fade_after"), 32, 32, kWhite));
 }
 
 TEST_F(BackgroundRenderTest, OneReaderSeesWhatWasDrawnBeforeIt) {
@@ -174,9 +140,9 @@ TEST_F(BackgroundRenderTest, OneReaderSeesWhatWasDrawnBeforeIt) {
                     true);
   Frame(*bg, {&mirror, &square});
   const gfx::Pixels p = Read("chain_one_reader");
-  EXPECT_TRUE(Is(p, 48, 16, kWhite)) << "the square, seen through the reader";
-  EXPECT_TRUE(Is(p, 16, 16, kNavy)) << "the square itself went into the scene texture";
-  EXPECT_TRUE(Is(p, 48, 48, kNavy));
+  EXPECT_TRUE(PixelIs(p, 48, 16, kWhite)) << "the square, seen through the reader";
+  EXPECT_TRUE(PixelIs(p, 16, 16, kNavy)) << "the square itself went into the scene texture";
+  EXPECT_TRUE(PixelIs(p, 48, 48, kNavy));
 }
 
 TEST_F(BackgroundRenderTest, TwoReadersEachSeeEverythingBeforeThem) {
@@ -190,10 +156,10 @@ TEST_F(BackgroundRenderTest, TwoReadersEachSeeEverythingBeforeThem) {
                      true);
   Frame(*bg, {&mirrorY, &red, &mirrorX, &white});
   const gfx::Pixels p = Read("chain_two_readers");
-  EXPECT_TRUE(Is(p, 48, 48, kWhite)) << "white: mirrored twice";
-  EXPECT_TRUE(Is(p, 16, 16, kRed)) << "red: mirrored once";
-  EXPECT_TRUE(Is(p, 48, 16, kNavy));
-  EXPECT_TRUE(Is(p, 16, 48, kNavy));
+  EXPECT_TRUE(PixelIs(p, 48, 48, kWhite)) << "white: mirrored twice";
+  EXPECT_TRUE(PixelIs(p, 16, 16, kRed)) << "red: mirrored once";
+  EXPECT_TRUE(PixelIs(p, 48, 16, kNavy));
+  EXPECT_TRUE(PixelIs(p, 16, 48, kNavy));
 }
 
 TEST_F(BackgroundRenderTest, DepthOffsetsGiveParallax) {
@@ -210,13 +176,13 @@ TEST_F(BackgroundRenderTest, DepthOffsetsGiveParallax) {
     Frame(*bg, {&square});
     const gfx::Pixels p = Read("depth_" + std::to_string(c.depth));
     const uint32_t left = uint32_t(8 + c.shift), right = uint32_t(24 + c.shift);
-    EXPECT_TRUE(Is(p, left, 32, kWhite)) << "depth " << c.depth;
-    EXPECT_TRUE(Is(p, right - 1, 32, kWhite)) << "depth " << c.depth;
-    EXPECT_TRUE(Is(p, left - 1, 32, kNavy)) << "depth " << c.depth;
-    EXPECT_TRUE(Is(p, right, 32, kNavy)) << "depth " << c.depth;
+    EXPECT_TRUE(PixelIs(p, left, 32, kWhite)) << "depth " << c.depth;
+    EXPECT_TRUE(PixelIs(p, right - 1, 32, kWhite)) << "depth " << c.depth;
+    EXPECT_TRUE(PixelIs(p, left - 1, 32, kNavy)) << "depth " << c.depth;
+    EXPECT_TRUE(PixelIs(p, right, 32, kNavy)) << "depth " << c.depth;
   }
   // The picture itself moved: the camera looks past its left edge, where the frame is black.
-  EXPECT_TRUE(Is(Read("depth_picture"), 3, 32, 0xFF000000u));
+  EXPECT_TRUE(PixelIs(Read("depth_picture"), 3, 32, 0xFF000000u));
 }
 
 TEST_F(BackgroundRenderTest, HeatDistortionReadsTheSceneThroughTheRenderer) {
@@ -245,20 +211,19 @@ TEST_F(BackgroundRenderTest, HeatDistortionReadsTheSceneThroughTheRenderer) {
   Frame(*bg, {&haze, &square});
   const gfx::Pixels p = Read("heat_haze");
   // Each pixel shows the scene 8 pixels right and down of it: the square moves up-left.
-  EXPECT_TRUE(Is(p, 10, 10, kWhite));
-  EXPECT_TRUE(Is(p, 22, 22, kWhite));
-  EXPECT_TRUE(Is(p, 26, 26, kNavy));
-  EXPECT_TRUE(Is(p, 40, 40, kNavy));
+  EXPECT_TRUE(PixelIs(p, 10, 10, kWhite));
+  EXPECT_TRUE(PixelIs(p, 22, 22, kWhite));
+  EXPECT_TRUE(PixelIs(p, 26, 26, kNavy));
+  EXPECT_TRUE(PixelIs(p, 40, 40, kNavy));
 }
 
 // The background a show gets by default: the built-in pack's picture 5 with its border 6.
 TEST(BackgroundDefaultPicture, BuiltInPictureIsFittedWithBorders) {
-  gw::Error error;
-  auto device = gfx::CreateHeadlessDevice(192, 192, &error);
-  if (!device) GTEST_SKIP() << "no headless GL device: " << error.message;
+  auto device = HeadlessDevice(192, 192);
+  if (!device) return;
   ScreenView view;
-  CurrentScope scope(device.get(), &view);
   TestStore store(*device);
+  CurrentScope scope(device.get(), &view, &store.store);
   DS_2D_Light bg;
   bg.CreateDeviceObjects();
   bg.SetScreenSize(192, 192);
@@ -272,9 +237,8 @@ TEST(BackgroundDefaultPicture, BuiltInPictureIsFittedWithBorders) {
   bg.DrawBackground(false);
   bg.EndFrame(false);
   device->EndScene();
-  gfx::Pixels p;
-  ASSERT_TRUE(device->ReadPixels(nullptr, &p));
-  gfx::WritePng((OutputFolder() / "default_picture.png").string(), p, nullptr);
+  const gfx::Pixels p = ReadFrame(*device, "backgrounds_render", "default_picture");
+  ASSERT_EQ(p.height, 192u);
 
   // Fit: 192 × 108 at y = 42. The bars are dark; the picture has light and variety.
   auto brightness = [&](uint32_t y0, uint32_t y1, int* spread) {

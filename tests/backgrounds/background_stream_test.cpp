@@ -15,31 +15,19 @@
 #include "doc/stream_reader_archive.h"
 #include "doc/stream_writer_archive.h"
 #include "platform/gfx/recording_device.h"
+#include "support/stream_bytes.h"
 
 namespace gw::test {
 namespace {
 
-// A block written value by value.
-class Block {
+// A block written value by value, with the camera block.
+class Block : public StreamBytesOf<Block> {
  public:
-  Block& Str(std::u16string s) { ar_.String(nullptr, s); return *this; }
-  Block& I32(int32_t v) { ar_.Int32(nullptr, v); return *this; }
-  Block& U32(uint32_t v) { ar_.UInt32(nullptr, v); return *this; }
-  Block& Link(std::u16string name, int64_t number) {
-    ar_.String(nullptr, name);
-    ar_.Int64(nullptr, number);
-    return *this;
-  }
   // A version-3 camera: mode, view size, no key points, zoom, speed, border link.
   Block& Camera(int32_t mode, uint32_t vw, uint32_t vh, uint32_t zoom, uint32_t speed) {
     return Str(u"DSM_Camera").U32(3).I32(mode).U32(vw).U32(vh).U32(0).U32(zoom).U32(speed)
         .Link(u"common_res.dll", 6);
   }
-  std::vector<uint8_t> Bytes() { return writer_.Bytes(); }
-
- private:
-  StreamWriter writer_;
-  StreamWriterArchive ar_{writer_};
 };
 
 class BackgroundStreamTest : public ::testing::Test {
@@ -54,35 +42,30 @@ class BackgroundStreamTest : public ::testing::Test {
     EXPECT_EQ(buffer.Remaining(), 0u);
     return bg;
   }
-  static std::vector<uint8_t> Write(DS_2D_Light& bg) {
-    StreamWriter writer;
-    StreamWriterArchive ar(writer);
-    bg.Write(ar);
-    return writer.TakeBytes();
-  }
+  static std::vector<uint8_t> Write(DS_2D_Light& bg) { return WriteTagged(bg); }
 
   gfx::RecordingDevice device;
   ScreenView view;
-  CurrentScope scope{&device, &view};
   TestStore pictures{device};
+  CurrentScope scope{&device, &view, &pictures.store};
 };
 
 TEST_F(BackgroundStreamTest, EachVersionReadsItsFields) {
   // Version 1: no fields, the defaults stay.
-  auto v1 = Read(Block().Str(u"DS_2D_Light").U32(1).Bytes());
+  auto v1 = Read(Block().Str(u"DS_2D_Light").U32(1).Get());
   ASSERT_TRUE(v1);
   EXPECT_EQ(v1->picture.Key(), kDefaultPicture);
   EXPECT_EQ(v1->camera.zoom.Value(), 120u);
 
   // Version 2: the picture link only.
-  auto v2 = Read(Block().Str(u"DS_2D_Light").U32(2).Link(u"C:\\shows\\beach.jpg", 1262304000).Bytes());
+  auto v2 = Read(Block().Str(u"DS_2D_Light").U32(2).Link(u"C:\\shows\\beach.jpg", 1262304000).Get());
   ASSERT_TRUE(v2);
   EXPECT_EQ(v2->picture.Key(), (ResourceKey{u"C:\\shows\\beach.jpg", 1262304000}));
   EXPECT_EQ(v2->camera.mode.Value(), 0);
 
   // Version 3: the link and the camera.
   auto v3 = Read(Block().Str(u"DS_2D_Light").U32(3).Link(u"common_res.dll", 107)
-                     .Camera(1, 640, 480, 150, 25).Bytes());
+                     .Camera(1, 640, 480, 150, 25).Get());
   ASSERT_TRUE(v3);
   EXPECT_EQ(v3->picture.Key(), (ResourceKey{u"common_res.dll", 107}));
   EXPECT_EQ(v3->camera.mode.Value(), 1);
@@ -94,15 +77,15 @@ TEST_F(BackgroundStreamTest, EachVersionReadsItsFields) {
 }
 
 TEST_F(BackgroundStreamTest, WritesVersionThree) {
-  auto bg = Read(Block().Str(u"DS_2D_Light").U32(2).Link(u"C:\\shows\\beach.jpg", 1262304000).Bytes());
+  auto bg = Read(Block().Str(u"DS_2D_Light").U32(2).Link(u"C:\\shows\\beach.jpg", 1262304000).Get());
   ASSERT_TRUE(bg);
   EXPECT_EQ(Write(*bg), Block().Str(u"DS_2D_Light").U32(3).Link(u"C:\\shows\\beach.jpg", 1262304000)
-                            .Camera(0, 0, 0, 120, 50).Bytes());
+                            .Camera(0, 0, 0, 120, 50).Get());
 }
 
 TEST_F(BackgroundStreamTest, ShortBlockIsAMediaError) {
   std::vector<uint8_t> bytes = Block().Str(u"DS_2D_Light").U32(3).Link(u"common_res.dll", 5)
-                                   .Camera(1, 640, 480, 150, 25).Bytes();
+                                   .Camera(1, 640, 480, 150, 25).Get();
   bytes.resize(bytes.size() - 5);
   ResourceBuffer buffer(bytes.data(), bytes.size());
   StreamReaderArchive ar(buffer);

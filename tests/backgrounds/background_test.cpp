@@ -47,8 +47,8 @@ class BackgroundTest : public ::testing::Test {
 
   gfx::RecordingDevice device{kW, kH};
   ScreenView view;
-  CurrentScope scope{&device, &view};
   TestStore pictures{device};
+  CurrentScope scope{&device, &view, &pictures.store};
   ResourceKey picture = pictures.AddSolid(320, 200, 0xFF102030u);
   ResourceKey border = pictures.AddSolid(4, 4, 0xFF000080u);
 };
@@ -227,7 +227,7 @@ TEST_F(BackgroundTest, AfterADeviceResetTheBackgroundDrawsAgainWithoutReloading)
 
 TEST_F(BackgroundTest, ZeroSizedBackBufferGetsNoTargetsAndObjectsReadThePicture) {
   gfx::RecordingDevice minimised(0, 0);
-  SetCurrentDevice(&minimised);
+  CurrentScope onMinimised(&minimised, &view, &pictures.store);
   auto bg = Started();
   EXPECT_FALSE(bg->SceneTarget(0));
   gfx::TexturePtr seen;

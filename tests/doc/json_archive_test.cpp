@@ -10,7 +10,7 @@
 #include "doc/stream_reader_archive.h"
 #include "doc/stream_writer.h"
 #include "doc/stream_writer_archive.h"
-#include "doc_test_classes.h"
+#include "testing/doc_test_classes.h"
 
 namespace {
 

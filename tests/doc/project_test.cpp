@@ -2,7 +2,7 @@
 
 #include "doc/read_project.h"
 #include "doc/stream_writer.h"
-#include "doc_test_classes.h"
+#include "testing/doc_test_classes.h"
 
 namespace {
 

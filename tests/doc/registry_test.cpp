@@ -9,7 +9,7 @@
 #include "doc/slide_registry.h"
 #include "doc/stream_reader_archive.h"
 #include "doc/stream_writer.h"
-#include "doc_test_classes.h"
+#include "testing/doc_test_classes.h"
 
 // A class registered the way class_list.inc lines are: its reader defined in "its own
 // .cpp", declared and registered by the list's two expansions.

@@ -12,7 +12,7 @@
 #include "doc/stream_types.h"
 #include "doc/stream_writer.h"
 #include "doc/stream_writer_archive.h"
-#include "doc_test_classes.h"
+#include "testing/doc_test_classes.h"
 
 namespace {
 

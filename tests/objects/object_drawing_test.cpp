@@ -12,7 +12,8 @@
 #include "objects/scene_object_list.h"
 #include "platform/gfx/recording_device.h"
 #include "slideshow/screen_view.h"
-#include "test_spot_kind.h"
+#include "testing/current_scope.h"
+#include "testing/test_spot_kind.h"
 
 namespace {
 
@@ -30,15 +31,9 @@ class ObjectDrawing : public testing::Test {
   static constexpr uint32_t kW = 320, kH = 240;
 
   void SetUp() override {
-    gw::SetCurrentDevice(&device);
-    gw::SetCurrentScreenView(&view);
     bg.CreateDeviceObjects();
     bg.SetScreenSize(kW, kH);
     bg.PrepareDeviceState();
-  }
-  void TearDown() override {
-    gw::SetCurrentDevice(nullptr);
-    gw::SetCurrentScreenView(nullptr);
   }
 
   std::shared_ptr<DS_ABObj> Make(std::u16string name, bool readsScene = false, int mode = 0) {
@@ -82,6 +77,7 @@ class ObjectDrawing : public testing::Test {
 
   gw::gfx::RecordingDevice device{kW, kH};
   gw::ScreenView view;
+  gw::test::CurrentScope scope{&device, &view};
   DS_2D_Light bg;
   std::vector<Event> events;
   std::vector<std::shared_ptr<DS_ABObj>> objects;

@@ -10,7 +10,7 @@
 #include "objects/ds_abobj.h"
 #include "objects/scene_object_list.h"
 #include "slideshow/screen_view.h"
-#include "test_spot_kind.h"
+#include "testing/test_spot_kind.h"
 
 namespace {
 

@@ -13,46 +13,27 @@
 #include "doc/resource_buffer.h"
 #include "doc/stream_reader_archive.h"
 #include "doc/stream_writer_archive.h"
-#include "test_spot_kind.h"
+#include "support/stream_bytes.h"
+#include "testing/test_spot_kind.h"
 
 namespace {
 
 using objtest::TestSpotConstructor;
 
-// Hand-written stream bytes.
-class Bytes {
+// Hand-written stream bytes with the timeline block.
+class Bytes : public gw::test::StreamBytesOf<Bytes> {
  public:
-  Bytes& Str(std::u16string s) { ar_.String(nullptr, s); return *this; }
-  Bytes& U32(uint32_t v) { ar_.UInt32(nullptr, v); return *this; }
-  Bytes& I32(int32_t v) { ar_.Int32(nullptr, v); return *this; }
-  Bytes& F(float v) { ar_.Float(nullptr, v); return *this; }
   // A timeline block: mode, fade style, fade in and out (hundredths), no envelopes.
   Bytes& Timeline(int32_t mode, int32_t style, uint32_t fadeIn, uint32_t fadeOut) {
     return Str(u"DS_TimeLineControl").U32(1).I32(mode).I32(style).U32(100).U32(100)
         .U32(100).U32(100).U32(fadeIn).U32(fadeOut).U32(0);
   }
-  std::vector<uint8_t> Get() const { return writer_.Bytes(); }
-
- private:
-  gw::StreamWriter writer_;
-  gw::StreamWriterArchive ar_{writer_};
 };
 
-std::unique_ptr<DS_ABObj_Constructor> ReadObjectFrom(const std::vector<uint8_t>& bytes,
-                                                     size_t* left = nullptr) {
-  ResourceBuffer buffer(bytes.data(), bytes.size());
-  gw::StreamReaderArchive ar(buffer);
-  std::unique_ptr<DS_ABObj_Constructor> object(ar.ReadObject());
-  if (left != nullptr) *left = buffer.Remaining();
-  return object;
+std::unique_ptr<DS_ABObj_Constructor> ReadObjectFrom(const std::vector<uint8_t>& bytes, size_t* left = nullptr) {
+  return gw::test::ReadDescription(bytes, left);
 }
-
-std::vector<uint8_t> WriteObjectTo(DS_IOF_Item& item) {
-  gw::StreamWriter writer;
-  gw::StreamWriterArchive ar(writer);
-  item.Write(ar);
-  return writer.TakeBytes();
-}
+std::vector<uint8_t> WriteObjectTo(DS_IOF_Item& item) { return gw::test::WriteTagged(item); }
 
 class ObjectStream : public testing::Test {
  protected:

@@ -12,40 +12,18 @@
 #include "doc/stream_reader_archive.h"
 #include "doc/stream_writer_archive.h"
 #include "objects/ds_time_line_control.h"
+#include "support/stream_bytes.h"
 
 namespace {
 
-std::vector<uint8_t> WriteTagged(DS_IOF_Item& item) {
-  gw::StreamWriter writer;
-  gw::StreamWriterArchive ar(writer);
-  item.Write(ar);
-  return writer.TakeBytes();
-}
+using gw::test::WriteTagged;
 
 void ReadTagged(const std::vector<uint8_t>& bytes, DS_IOF_Item& item) {
-  ResourceBuffer buffer(bytes.data(), bytes.size());
-  gw::StreamReaderArchive ar(buffer);
-  gw::FixedObject(ar, nullptr, item);
-  EXPECT_EQ(buffer.Remaining(), 0u);
+  EXPECT_EQ(gw::test::ReadFixed(item, bytes), 0u);
 }
 
-// The tag, version and fields written by hand.
-class Block {
- public:
-  explicit Block(uint32_t version) {
-    ar_.String(nullptr, name_);
-    ar_.UInt32(nullptr, version);
-  }
-  Block& I32(int32_t v) { ar_.Int32(nullptr, v); return *this; }
-  Block& U32(uint32_t v) { ar_.UInt32(nullptr, v); return *this; }
-  Block& F(float v) { ar_.Float(nullptr, v); return *this; }
-  std::vector<uint8_t> Bytes() { return writer_.Bytes(); }
-
- private:
-  ds_string name_ = u"DS_TimeLineControl";
-  gw::StreamWriter writer_;
-  gw::StreamWriterArchive ar_{writer_};
-};
+// The tag and version of a timeline, written by hand; its fields follow.
+gw::test::StreamBytes Block(uint32_t version) { return {u"DS_TimeLineControl", version}; }
 
 TEST(TimelineStream, TheEmbeddedProjectsNineNumbersMeanTheDefaults) {
   DS_TimeLineControl tl;
@@ -53,7 +31,7 @@ TEST(TimelineStream, TheEmbeddedProjectsNineNumbersMeanTheDefaults) {
   tl.fadeIn.Set(7);
   tl.InsertEnvelope({1, 2, 1, 2});
   ReadTagged(Block(1).I32(0).I32(0).U32(100).U32(100).U32(100).U32(100).U32(50).U32(50).U32(0)
-                 .Bytes(),
+                 .Get(),
              tl);
   EXPECT_EQ(tl.mode.Value(), 0);
   EXPECT_EQ(tl.fadeStyle.Value(), 0);
@@ -80,7 +58,7 @@ TEST(TimelineStream, WriteProducesTheLayoutAndReadsBack) {
 
   const std::vector<uint8_t> bytes = WriteTagged(a);
   EXPECT_EQ(bytes, Block(1).I32(2).I32(1).U32(10).U32(20).U32(30).U32(40).U32(250).U32(75)
-                       .U32(2).F(1).F(2).F(1.25f).F(1.75f).F(5).F(9).F(6).F(8).Bytes());
+                       .U32(2).F(1).F(2).F(1.25f).F(1.75f).F(5).F(9).F(6).F(8).Get());
 
   DS_TimeLineControl b;
   ReadTagged(bytes, b);
@@ -101,7 +79,7 @@ TEST(TimelineStream, OverlappingEnvelopesInTheStreamAreDroppedInStreamOrder) {
                  .F(1).F(2).F(1).F(2)
                  .F(2).F(4).F(2).F(4)      // starts at the first one's end: dropped
                  .F(0).F(0.5f).F(0).F(0.5f)
-                 .Bytes(),
+                 .Get(),
              tl);
   ASSERT_EQ(tl.Envelopes().size(), 2u);
   EXPECT_EQ(tl.Envelopes()[0].end, 0.5f);
@@ -113,7 +91,7 @@ TEST(TimelineStream, ACountLargerThanTheBytesLeftIsRefusedAndKeepsTheEnvelopes) 
   tl.InsertEnvelope({1, 2, 1, 2});
   const std::vector<uint8_t> bytes =
       Block(1).I32(2).I32(0).U32(100).U32(100).U32(100).U32(100).U32(50).U32(50)
-          .U32(0x10000000).F(1).Bytes();
+          .U32(0x10000000).F(1).Get();
   ResourceBuffer buffer(bytes.data(), bytes.size());
   gw::StreamReaderArchive ar(buffer);
   try {

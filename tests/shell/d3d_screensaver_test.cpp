@@ -8,6 +8,7 @@
 #include "fakes.h"
 #include "platform/config/config_store.h"
 #include "shell/d3d_screensaver.h"
+#include "support/temp_folder.h"
 
 namespace gw::shell {
 namespace {
@@ -64,21 +65,13 @@ SaverEvent Ev(EventKind kind, WindowHandle w = 0, int x = 0, int y = 0) {
 
 struct ShellTest : ::testing::Test {
   FakePlatform platform;
-  std::filesystem::path configDir;
+  gw::test::TempConfigDir config;  // settings are written to a fresh folder
   void SetUp() override {
-    char tmpl[] = "/tmp/gw_shell_test.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    configDir = tmpl;
-    setenv("GLIMWRIGHT_CONFIG_DIR", tmpl, 1);
     platform.makeDisplay = [] {
       auto d = std::make_unique<FakeDisplay>();
       d->adapters = {HardwareAdapter({{640, 480}, {800, 600}, {1280, 1024}})};
       return d;
     };
-  }
-  void TearDown() override {
-    unsetenv("GLIMWRIGHT_CONFIG_DIR");
-    std::filesystem::remove_all(configDir);
   }
 };
 
@@ -338,7 +331,7 @@ TEST_F(ShellTest, FirstFullScreenSuccessWritesNothing) {
   platform.win.onIdle = [&](testing::FakeWindows& w) { w.events.push_back(Ev(EventKind::KeyDown, 100)); };
   saver.Prepare(u"saver.scr /s");
   saver.Run();
-  EXPECT_FALSE(std::filesystem::exists(configDir / "settings.conf"));
+  EXPECT_FALSE(std::filesystem::exists(config.Path() / "settings.conf"));
 }
 
 TEST_F(ShellTest, OtherModesRunNoSaver) {

@@ -4,14 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/imgui/dialog_host.h"
-#include "platform/window/screenshot.h"
+#include "support/reference_image.h"
+#include "support/render_device.h"
+#include "support/window_capture.h"
 #include "shell/display_settings_ui.h"
 
 namespace gw::shell {
 namespace {
 
 TEST(DisplaySettingsUi, LooksLikeTheReference) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test.sh starts Xvfb)";
+  if (!std::getenv("DISPLAY")) return test::RenderUnavailable("needs an X server (scripts/test.sh starts Xvfb)");
   std::vector<MonitorRecord> monitors(1);
   monitors[0].adapterIndex = 0;
   monitors[0].adapterName = "llvmpipe (Mesa)";
@@ -28,24 +30,19 @@ TEST(DisplaySettingsUi, LooksLikeTheReference) {
   DisplaySettingsDialog dialog(monitors, adapters, reverse);
 
   gw::ui::DialogHost host;
-  if (!host.Open("Display Settings", kDisplaySettingsWidth, kDisplaySettingsHeight)) GTEST_SKIP() << "no GL window";
+  if (!host.Open("Display Settings", kDisplaySettingsWidth, kDisplaySettingsHeight)) return test::RenderUnavailable("no GL window");
   bool open = true;
   for (int i = 0; i < 6; ++i) host.Frame([&] { open = DrawDisplaySettings(dialog, nullptr); });
   EXPECT_TRUE(open);
   gfx::Pixels pixels;
-  ASSERT_TRUE(window::testing::CaptureWindow(host.window(), &pixels));
+  ASSERT_TRUE(test::CaptureWindow(host.window(), &pixels));
   ASSERT_EQ(pixels.width, static_cast<uint32_t>(kDisplaySettingsWidth));
   // The dialog's light face, with dark text on it.
   size_t dark = 0;
   for (size_t i = 0; i < pixels.rgba.size(); i += 4) dark += pixels.rgba[i] < 96;
   EXPECT_GT(dark, 500u);
   EXPECT_LT(dark, pixels.rgba.size() / 4 / 4);
-  const char* src = std::getenv("GW_SOURCE_DIR");
-  std::string why;
-  EXPECT_TRUE(window::testing::MatchesReference(
-      pixels, std::string(src ? src : ".") + "/tests/shell/reference/display_settings.png", "display_settings", 48,
-      0.01, &why))
-      << why;
+  EXPECT_TRUE(test::MatchesReference(pixels, "display_settings", {48, 0.01}));
 }
 
 }  // namespace

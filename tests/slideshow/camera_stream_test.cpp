@@ -11,52 +11,23 @@
 #include "doc/stream_reader_archive.h"
 #include "doc/stream_writer_archive.h"
 #include "slideshow/dsm_camera.h"
+#include "support/stream_bytes.h"
 
 namespace {
 
-// A camera block written field by field.
-class Block {
- public:
-  explicit Block(uint32_t version) {
-    ar_.String(nullptr, name_);
-    ar_.UInt32(nullptr, version);
-  }
-  Block& I32(int32_t v) { ar_.Int32(nullptr, v); return *this; }
-  Block& U32(uint32_t v) { ar_.UInt32(nullptr, v); return *this; }
-  Block& F(float v) { ar_.Float(nullptr, v); return *this; }
-  Block& Link(std::u16string name, int64_t number) {
-    ar_.String(nullptr, name);
-    ar_.Int64(nullptr, number);
-    return *this;
-  }
-  std::vector<uint8_t> Bytes() { return writer_.Bytes(); }
+// A camera's tag and version, written by hand; its fields follow.
+gw::test::StreamBytes Block(uint32_t version) { return {u"DSM_Camera", version}; }
 
- private:
-  ds_string name_ = u"DSM_Camera";
-  gw::StreamWriter writer_;
-  gw::StreamWriterArchive ar_{writer_};
-};
+void Read(const std::vector<uint8_t>& bytes, DSM_Camera& camera) { EXPECT_EQ(gw::test::ReadFixed(camera, bytes), 0u); }
 
-void Read(const std::vector<uint8_t>& bytes, DSM_Camera& camera) {
-  ResourceBuffer buffer(bytes.data(), bytes.size());
-  gw::StreamReaderArchive ar(buffer);
-  gw::FixedObject(ar, nullptr, camera);
-  EXPECT_EQ(buffer.Remaining(), 0u);
-}
-
-std::vector<uint8_t> Write(DSM_Camera& camera) {
-  gw::StreamWriter writer;
-  gw::StreamWriterArchive ar(writer);
-  camera.Write(ar);
-  return writer.TakeBytes();
-}
+std::vector<uint8_t> Write(DSM_Camera& camera) { return gw::test::WriteTagged(camera); }
 
 TEST(CameraStream, VersionThreeWithKeyPoints) {
   DSM_Camera camera;
   Read(Block(3).I32(2).U32(819).U32(614)
            .U32(2).I32(0).F(10).F(20).F(0).F(2.5f)
                   .I32(99).F(30).F(40).F(5).F(4)
-           .U32(150).U32(25).Link(u"C:\\pics\\border.bmp", 1234567890123LL).Bytes(),
+           .U32(150).U32(25).Link(u"C:\\pics\\border.bmp", 1234567890123LL).Get(),
        camera);
   EXPECT_EQ(camera.mode.Value(), 2);
   EXPECT_EQ(camera.viewWidth.Value(), 819u);
@@ -74,7 +45,7 @@ TEST(CameraStream, VersionThreeWithKeyPoints) {
   EXPECT_EQ(Write(camera),
             Block(3).I32(2).U32(819).U32(614)
                 .U32(2).I32(0).F(10).F(20).F(0).F(2.5f).I32(0).F(30).F(40).F(5).F(4)
-                .U32(150).U32(25).Link(u"C:\\pics\\border.bmp", 1234567890123LL).Bytes());
+                .U32(150).U32(25).Link(u"C:\\pics\\border.bmp", 1234567890123LL).Get());
 }
 
 struct OldCase {
@@ -90,10 +61,10 @@ TEST(CameraStream, OlderVersionsConvertTheSwitchToAMode) {
     camera.mode.Set(2);
     camera.viewWidth.Set(11);
     camera.keyPoints.push_back(std::make_shared<CameraKeyPoint>());
-    Block block(c.version);
+    gw::test::StreamBytes block = Block(c.version);
     block.I32(c.storedSwitch).U32(110).U32(60);
     if (c.version >= 2) block.Link(u"common_res.dll", 9);
-    Read(block.Bytes(), camera);
+    Read(block.Get(), camera);
     SCOPED_TRACE(testing::Message() << "version " << c.version << " switch " << c.storedSwitch);
     EXPECT_EQ(camera.mode.Value(), c.expectedMode);
     EXPECT_EQ(camera.mode.UndoControl().Cached(), c.expectedMode) << "undo cache follows";
@@ -108,7 +79,7 @@ TEST(CameraStream, OlderVersionsConvertTheSwitchToAMode) {
 TEST(CameraStream, AKeyPointCountBeyondTheBytesLeftIsRefused) {
   DSM_Camera camera;
   const std::vector<uint8_t> bytes =
-      Block(3).I32(2).U32(1).U32(1).U32(0x08000000).I32(0).F(1).Bytes();
+      Block(3).I32(2).U32(1).U32(1).U32(0x08000000).I32(0).F(1).Get();
   ResourceBuffer buffer(bytes.data(), bytes.size());
   gw::StreamReaderArchive ar(buffer);
   EXPECT_THROW(gw::FixedObject(ar, nullptr, camera), gw::HResultException);

@@ -34,20 +34,14 @@ class ShowTruncationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterTestClasses();
-    SetCurrentDevice(&device_);
-    SetCurrentScreenView(&view_);
     bytes_ = WriteSmallShow();
-  }
-  void TearDown() override {
-    SetCurrentResourceStore(nullptr);
-    SetCurrentScreenView(nullptr);
-    SetCurrentDevice(nullptr);
   }
 
   // Two slides over one embedded picture; the first with its camera on a two-point path and
   // a scene object, the second with a sound description; one audio file.
   std::vector<uint8_t> WriteSmallShow() {
     TestStore pictures(device_);
+    CurrentScope scope(&device_, &view_, &pictures.store);
     const ResourceKey picture = pictures.AddSolid(8, 4, 0xFF2080C0u);
     DS_SlideShow_Light show;
     for (int i = 0; i < 2; ++i) {
@@ -123,6 +117,7 @@ class ShowTruncationTest : public ::testing::Test {
 
   gfx::RecordingDevice device_{64, 48};
   ScreenView view_;
+  CurrentScope scope_{&device_, &view_};  // each test sets and clears the current store itself
   std::vector<uint8_t> bytes_;
 };
 

@@ -3,53 +3,29 @@
 // <build>/slideshow_render/<name>.png.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 
-#include "backgrounds/background_fixture.h"
-#include "platform/gfx/gl/gl_devices.h"
-#include "platform/gfx/png_capture.h"
+#include "backgrounds/ds_2d_light.h"
 #include "slideshow/ds_slide_container.h"
 #include "slideshow/ds_slide_show_light.h"
 #include "slideshow/placement.h"
+#include "slideshow/screen_view.h"
+#include "testing/current_scope.h"
+#include "support/frames.h"
+#include "support/render_device.h"
+#include "support/test_pictures.h"
 
 namespace gw::test {
 namespace {
 
-std::filesystem::path OutputFolder() {
-  const char* dir = std::getenv("GW_BINARY_DIR");
-  const auto folder = (dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path()) / "slideshow_render";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return folder;
-}
-
-::testing::AssertionResult Is(const gfx::Pixels& p, uint32_t x, uint32_t y, uint32_t argb, int tol = 4) {
-  const int want[3] = {int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF)};
-  const uint8_t* px = p.At(x, y);
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(px[i] - want[i]) > tol)
-      return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << int(px[0]) << ", "
-                                           << int(px[1]) << ", " << int(px[2]) << "), expected (" << want[0]
-                                           << ", " << want[1] << ", " << want[2] << ")";
-  return ::testing::AssertionSuccess();
-}
-
 TEST(SlideShowRenderTest, SlidesFadeThroughBlack) {
   constexpr uint32_t kSize = 64;
-  gw::Error error;
-  std::unique_ptr<gfx::Device> device = gfx::CreateHeadlessDevice(kSize, kSize, &error);
-  if (!device) {
-    const char* require = std::getenv("GW_REQUIRE_RENDER");
-    if (require && std::string(require) == "1") FAIL() << "no headless GL device: " << error.message;
-    GTEST_SKIP() << "no headless GL device: " << error.message;
-  }
+  std::unique_ptr<gfx::Device> device = HeadlessDevice(kSize, kSize);
+  if (!device) return;
   ScreenView view;
-  CurrentScope scope(device.get(), &view);
   {
     TestStore pictures(*device);
+    CurrentScope scope(device.get(), &view, &pictures.store);
     DS_SlideShow_Light show;
     for (uint32_t colour : {0xFFFFFFFFu, 0xFFFF0000u}) {
       auto slide = std::make_shared<DS_SlideContainer>();
@@ -81,11 +57,9 @@ TEST(SlideShowRenderTest, SlidesFadeThroughBlack) {
       device->BeginScene();
       show.Render(false);
       device->EndScene();
-      gfx::Pixels p;
-      ASSERT_TRUE(device->ReadPixels(nullptr, &p));
-      gfx::WritePng((OutputFolder() / (std::string(s.name) + ".png")).string(), p, nullptr);
-      EXPECT_TRUE(Is(p, 5, 5, s.expected)) << s.name;
-      EXPECT_TRUE(Is(p, 58, 40, s.expected)) << s.name;
+      const gfx::Pixels p = ReadFrame(*device, "slideshow_render", s.name);
+      EXPECT_TRUE(PixelIs(p, 5, 5, s.expected)) << s.name;
+      EXPECT_TRUE(PixelIs(p, 58, 40, s.expected)) << s.name;
     }
     EXPECT_EQ(show.CurrentSlideIndex(), 1u);
   }

@@ -42,8 +42,8 @@ class SlideTimingTest : public ::testing::Test {
 
   gfx::RecordingDevice device{kW, kH};
   ScreenView view;
-  CurrentScope scope{&device, &view};
   TestStore pictures{device};
+  CurrentScope scope{&device, &view, &pictures.store};
   ResourceKey picture = pictures.AddSolid(32, 32, 0xFF406080u);
   DS_SlideShow_Light show;
 };

@@ -23,6 +23,7 @@
 #include "sound/ds_mp3_constructor.h"
 #include "sound/ds_sound.h"
 #include "sound/ds_wav_constructor.h"
+#include "support/stream_bytes.h"
 
 namespace {
 
@@ -32,40 +33,20 @@ using Bytes = std::vector<uint8_t>;
 constexpr int kSteady = 0;
 constexpr int kInvisible = 1;
 
-// Hand-written stream bytes.
-class Stream {
+// Hand-written stream bytes with the timeline block.
+class Stream : public gw::test::StreamBytesOf<Stream> {
  public:
-  Stream& Str(std::u16string_view s) { w_.WriteString(s); return *this; }
-  Stream& U32(uint32_t v) { w_.WriteUInt32(v); return *this; }
-  Stream& I32(int32_t v) { w_.WriteInt32(v); return *this; }
-  Stream& I64(int64_t v) { w_.WriteInt64(v); return *this; }
-  Stream& Blob(std::u16string name, Bytes bytes) { w_.WriteBlob({std::move(name), std::move(bytes)}); return *this; }
-  Stream& Link(const ResourceLink& link) { w_.WriteResourceLink(link); return *this; }
   // A timeline: mode, fade style, hidden and visible ranges, fades, no envelopes.
   Stream& Timeline(int32_t mode, uint32_t hidden, uint32_t visible, uint32_t fade) {
     return Str(u"DS_TimeLineControl").U32(1).I32(mode).I32(0).U32(hidden).U32(hidden).U32(visible).U32(visible)
         .U32(fade).U32(fade).U32(0);
   }
-  Bytes Get() const { return w_.Bytes(); }
-
- private:
-  gw::StreamWriter w_;
 };
 
 std::unique_ptr<DS_ABObj_Constructor> Read(const Bytes& bytes, size_t* left = nullptr) {
-  ResourceBuffer buffer(bytes.data(), bytes.size());
-  gw::StreamReaderArchive ar(buffer);
-  std::unique_ptr<DS_ABObj_Constructor> object(ar.ReadObject());
-  if (left != nullptr) *left = buffer.Remaining();
-  return object;
+  return gw::test::ReadDescription(bytes, left);
 }
-
-Bytes Write(DS_IOF_Item& item) {
-  gw::StreamWriter writer;
-  gw::StreamWriterArchive ar(writer);
-  item.Write(ar);
-  return writer.TakeBytes();
-}
+Bytes Write(DS_IOF_Item& item) { return gw::test::WriteTagged(item); }
 
 // Two seconds at 44.1 kHz, 16-bit stereo: 352,800 data bytes.
 Bytes TwoSecondWav() {

@@ -8,7 +8,7 @@
 #include "doc/store/load_show.h"
 #include "platform/gfx/recording_device.h"
 #include "resources/executable_resources.h"
-#include "store_fixtures.h"
+#include "testing/store_fixtures.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/effect/effect.h"
 #include "platform/gfx/recording_device.h"
 #include "resources/resource_modules.h"
-#include "store_fixtures.h"
+#include "testing/store_fixtures.h"
 
 namespace {
 

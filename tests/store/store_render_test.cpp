@@ -3,13 +3,10 @@
 // default background draws.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "doc/store/paint_surface.h"
-#include "platform/gfx/gl/gl_devices.h"
-#include "platform/gfx/png_capture.h"
-#include "store_fixtures.h"
+#include "testing/store_fixtures.h"
+#include "support/frames.h"
+#include "support/render_device.h"
 
 namespace {
 
@@ -18,15 +15,7 @@ using namespace gw::gfx;
 
 class StoreRender : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gw::Error error;
-    device_ = CreateHeadlessDevice(128, 72, &error);
-    if (!device_) {
-      const char* require = std::getenv("GW_REQUIRE_RENDER");
-      if (require && std::string(require) == "1") FAIL() << "no headless GL device: " << error.message;
-      GTEST_SKIP() << "no headless GL device: " << error.message;
-    }
-  }
+  void SetUp() override { device_ = gw::test::HeadlessDevice(128, 72); }
   std::unique_ptr<Device> device_;
 };
 
@@ -83,12 +72,8 @@ TEST_F(StoreRender, DefaultBackgroundOfThePackDraws) {
                                {128, 72, 0, 1, 0xFFFFFFFF, 1, 1}, {128, 0, 0, 1, 0xFFFFFFFF, 1, 0}};
   device_->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, kVertexRhwCT);
   device_->EndScene();
-  Pixels p;
-  ASSERT_TRUE(device_->ReadPixels(nullptr, &p));
-  const char* dir = std::getenv("GW_BINARY_DIR");
-  // Written for a person to look at: beside the build, never into the sources.
-  const std::filesystem::path folder = dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  WritePng((folder / "store_default_background.png").string(), p, nullptr);
+  const Pixels p = gw::test::ReadFrame(*device_, "store_render", "default_background");
+  ASSERT_EQ(p.width, 128u);
   // A dusk sky: blue above, warmer towards the horizon, dark shore at the bottom.
   const uint8_t* top = p.At(64, 2);
   EXPECT_GT(top[2], top[0]);

@@ -7,7 +7,7 @@
 #include "doc/stream_reader_archive.h"
 #include "doc/stream_writer_archive.h"
 #include "platform/gfx/recording_device.h"
-#include "store_fixtures.h"
+#include "testing/store_fixtures.h"
 
 namespace {
 

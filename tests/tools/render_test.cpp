@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "backgrounds/ds_2d_light.h"
-#include "platform/gfx/gl/gl_devices.h"
 #include "platform/gfx/png_capture.h"
 #include "render_show.h"
 #include "slideshow/ds_slide_container.h"
 #include "slideshow/ds_slide_show_light.h"
+#include "support/frames.h"
+#include "support/render_device.h"
 #include "tools/show_builder.h"
 
 namespace {
@@ -31,36 +32,12 @@ constexpr uint32_t kBlue = 0xFF0000FFu;  // the border bars' picture in these sh
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::filesystem::path OutputFolder() {
-  const char* dir = std::getenv("GW_BINARY_DIR");
-  const auto folder = (dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path()) / "tool_render";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return folder;
-}
+void Keep(const gw::gfx::Pixels& p, const std::string& name) { gw::test::KeepFrame(p, "tool_render", name); }
 
-void Keep(const gw::gfx::Pixels& p, const std::string& name) {
-  gw::gfx::WritePng((OutputFolder() / (name + ".png")).string(), p, nullptr);
-}
-
-// A headless device, or a skip (a failure where render tests are required).
-std::unique_ptr<gw::gfx::Device> MakeDevice(uint32_t w, uint32_t h, std::string* why) {
-  gw::Error error;
-  auto device = gw::gfx::CreateHeadlessDevice(w, h, &error);
-  if (!device) *why = error.message;
-  return device;
-}
-bool RenderRequired() {
-  const char* require = std::getenv("GW_REQUIRE_RENDER");
-  return require && std::string(require) == "1";
-}
-#define REQUIRE_DEVICE(device, w, h)                                           \
-  std::string whyNoDevice;                                                     \
-  auto device = MakeDevice(w, h, &whyNoDevice);                                \
-  if (!device) {                                                               \
-    if (RenderRequired()) FAIL() << "no headless GL device: " << whyNoDevice;  \
-    GTEST_SKIP() << "no headless GL device: " << whyNoDevice;                  \
-  }
+// A headless device, or the test ends marked skipped (failed where render tests are required).
+#define REQUIRE_DEVICE(device, w, h)                  \
+  auto device = gw::test::HeadlessDevice(w, h);       \
+  if (!device) return
 
 struct Rgb {
   int r, g, b;
@@ -79,7 +56,7 @@ Rgb At(const gw::gfx::Pixels& p, uint32_t x, uint32_t y) {
 // A picture whose red grows from 0 at the left column to 255 at the right one and whose
 // green does the same from top to bottom: a pixel's colour says which picture point it shows.
 Bytes RampPng(uint32_t w, uint32_t h) {
-  return tooltest::MakePng(w, h, [w, h](uint32_t x, uint32_t y) {
+  return gw::test::PngOf(w, h, [w, h](uint32_t x, uint32_t y) {
     const uint32_t r = (x * 255 + (w - 1) / 2) / (w - 1), g = (y * 255 + (h - 1) / 2) / (h - 1);
     return 0xFF000000u | r << 16 | g << 8;
   });

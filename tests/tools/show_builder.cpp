@@ -3,25 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "doc/base64.h"
-#include "platform/image/encode.h"
+#include "support/test_pictures.h"
 
 namespace tooltest {
 
-Bytes MakePng(uint32_t w, uint32_t h, const std::function<uint32_t(uint32_t x, uint32_t y)>& colour) {
-  gw::image::MipLevel level{w, h, {}};
-  level.pixels.reserve(size_t{w} * h * 4);
-  for (uint32_t y = 0; y < h; ++y) {
-    for (uint32_t x = 0; x < w; ++x) {
-      const uint32_t c = colour(x, y);
-      const uint8_t rgba[4] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)};
-      level.pixels.insert(level.pixels.end(), rgba, rgba + 4);
-    }
-  }
-  return gw::image::EncodePng(level, gw::image::PixelFormat::kRGBA8).bytes;
-}
-
 Bytes SolidPng(uint32_t w, uint32_t h, uint32_t argb) {
-  return MakePng(w, h, [argb](uint32_t, uint32_t) { return argb; });
+  return gw::test::PngOf(w, h, [argb](uint32_t, uint32_t) { return argb; });
 }
 
 json Key(const std::string& path, int64_t number) { return {{"name", path}, {"number", number}}; }

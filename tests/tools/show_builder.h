@@ -2,7 +2,6 @@
 // Small shows for render tests, written as the JSON form and compiled by the built tool:
 // pictures embedded as PNG files, slides with their timing, backgrounds with a camera.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,8 +12,7 @@ namespace tooltest {
 
 using json = nlohmann::json;
 
-// A PNG of w × h pixels whose colour (0xAARRGGBB) at (x, y) is `colour(x, y)`.
-Bytes MakePng(uint32_t w, uint32_t h, const std::function<uint32_t(uint32_t x, uint32_t y)>& colour);
+// A PNG of w × h pixels of one colour (0xAARRGGBB).
 Bytes SolidPng(uint32_t w, uint32_t h, uint32_t argb);
 
 // An embedded file of the resource table: `bytes` under the key (path, number).

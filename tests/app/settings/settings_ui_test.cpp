@@ -14,7 +14,9 @@
 #include "app/settings/sound_dialog.h"
 #include "app/settings/sound_ui.h"
 #include "platform/imgui/dialog_host.h"
-#include "platform/window/screenshot.h"
+#include "support/reference_image.h"
+#include "support/render_device.h"
+#include "support/window_capture.h"
 #include "temp_store.h"
 
 namespace gw::settings {
@@ -28,17 +30,12 @@ struct NoActions : SettingsActions {
   bool OpenWebPage(const std::string&) override { return false; }
 };
 
-std::string Reference(const char* name) {
-  const char* src = std::getenv("GW_SOURCE_DIR");
-  return std::string(src ? src : ".") + "/tests/app/settings/reference/" + name + ".png";
-}
-
 // Draws a few frames (the first ones settle fonts and layout) and captures the window.
 bool Shoot(gw::ui::DialogHost& host, const std::function<int()>& draw, gfx::Pixels* pixels) {
   int command = 0;
   for (int i = 0; i < 6; ++i) host.Frame([&] { command |= draw(); });
   EXPECT_EQ(command, 0);  // nothing pressed by itself
-  return window::testing::CaptureWindow(host.window(), pixels);
+  return test::CaptureWindow(host.window(), pixels);
 }
 
 size_t DarkPixels(const gfx::Pixels& p) {
@@ -48,7 +45,7 @@ size_t DarkPixels(const gfx::Pixels& p) {
 }
 
 TEST(SettingsUi, SettingsDialogLooksLikeTheReference) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test.sh starts Xvfb)";
+  if (!std::getenv("DISPLAY")) return test::RenderUnavailable("needs an X server (scripts/test.sh starts Xvfb)");
   testing::TempStore t;
   const Preferences prefs = t.prefs();
   NoActions actions;
@@ -63,13 +60,11 @@ TEST(SettingsUi, SettingsDialogLooksLikeTheReference) {
   ASSERT_EQ(pixels.height, static_cast<uint32_t>(SettingsWindowHeight()));
   EXPECT_GT(DarkPixels(pixels), 1000u);
   EXPECT_LT(DarkPixels(pixels), pixels.rgba.size() / 4 / 4);
-  std::string why;
-  EXPECT_TRUE(window::testing::MatchesReference(pixels, Reference("settings_dialog"), "settings_dialog", 48, 0.01, &why))
-      << why;
+  EXPECT_TRUE(test::MatchesReference(pixels, "settings_dialog", {48, 0.01}));
 }
 
 TEST(SettingsUi, SoundDialogShowsFullVolumeAtTheTop) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test.sh starts Xvfb)";
+  if (!std::getenv("DISPLAY")) return test::RenderUnavailable("needs an X server (scripts/test.sh starts Xvfb)");
   testing::TempStore t;
   ASSERT_TRUE(t.prefs().WriteSound({70, 50, 1}));
   const Preferences prefs = t.prefs();
@@ -99,14 +94,12 @@ TEST(SettingsUi, SoundDialogShowsFullVolumeAtTheTop) {
   const float usableTop = track.y + 2 + 5, usable = track.height - 4 - 10;
   EXPECT_NEAR(sumY / count, usableTop + 0.3 * usable, 4.0);
 
-  std::string why;
-  EXPECT_TRUE(window::testing::MatchesReference(pixels, Reference("sound_dialog"), "sound_dialog", 48, 0.01, &why))
-      << why;
+  EXPECT_TRUE(test::MatchesReference(pixels, "sound_dialog", {48, 0.01}));
 }
 
 // Enter presses the default button (OK) and Escape is Cancel, in both dialogs.
 TEST(SettingsUi, EnterIsOkAndEscapeIsCancel) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test.sh starts Xvfb)";
+  if (!std::getenv("DISPLAY")) return test::RenderUnavailable("needs an X server (scripts/test.sh starts Xvfb)");
   testing::TempStore t;
   const Preferences prefs = t.prefs();
   NoActions actions;
@@ -139,7 +132,7 @@ TEST(SettingsUi, EnterIsOkAndEscapeIsCancel) {
 // The sound dialog runs in a window of its own while the settings window waits; once it is
 // gone the settings window must draw exactly as before (each window keeps its own contexts).
 TEST(SettingsUi, SettingsDialogDrawsAsBeforeAfterANestedDialog) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test.sh starts Xvfb)";
+  if (!std::getenv("DISPLAY")) return test::RenderUnavailable("needs an X server (scripts/test.sh starts Xvfb)");
   testing::TempStore t;
   const Preferences prefs = t.prefs();
   NoActions actions;

@@ -1,7 +1,5 @@
 #pragma once
 // A settings file in a fresh temporary folder, removed with it.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,19 +9,14 @@
 
 #include "app/settings/preferences.h"
 #include "platform/config/config_store.h"
+#include "support/temp_folder.h"
 
 namespace gw::settings::testing {
 
 struct TempStore {
-  std::filesystem::path dir;
-  std::filesystem::path file;
-  TempStore() {
-    char tmpl[] = "/tmp/gw_settings_test.XXXXXX";
-    EXPECT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    file = dir / "settings.conf";
-  }
-  ~TempStore() { std::filesystem::remove_all(dir); }
+  gw::test::TempFolder folder{"gw_settings_test"};
+  std::filesystem::path dir = folder.Path();
+  std::filesystem::path file = dir / "settings.conf";
   Preferences prefs() const { return Preferences(file); }
   config::ConfigData Data() const {
     config::ConfigStore store(file);

@@ -1,18 +1,17 @@
 // Effects drawn on the headless GL device (EGL, llvmpipe without a GPU), checked on pixels.
-// Every test writes what it drew to <build>/effect_render_<name>.png.
+// Every test writes what it drew to <build>/effect_render/<name>.png.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/effect/effect.h"
 #include "platform/effect/effect_loader.h"
 #include "platform/effect/effect_parser.h"
-#include "platform/gfx/gl/gl_devices.h"
-#include "platform/gfx/png_capture.h"
+#include "support/frames.h"
+#include "support/render_device.h"
+#include "support/test_pictures.h"
 
 namespace gw::effect {
 namespace {
@@ -24,13 +23,8 @@ constexpr uint32_t kSize = 64;
 class EffectRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gw::Error error;
-    device_ = CreateHeadlessDevice(kSize, kSize, &error);
-    if (!device_) {
-      const char* require = std::getenv("GW_REQUIRE_RENDER");
-      if (require && std::string(require) == "1") FAIL() << "no headless GL device: " << error.message;
-      GTEST_SKIP() << "no headless GL device: " << error.message;
-    }
+    device_ = gw::test::HeadlessDevice(kSize, kSize);
+    if (!device_) return;
     device_->SetTransform(TransformKind::Projection,
                           gw::MatrixOrthoOffCenterLH(0, float(kSize), float(kSize), 0, -100, 100));
     device_->SetDepth({false, false});
@@ -46,11 +40,7 @@ class EffectRenderTest : public ::testing::Test {
   }
 
   TexturePtr MakeTexture(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb) {
-    TextureLevelData level{argb.data(), 0};
-    gw::Error error;
-    TexturePtr t = device_->CreateTexture({w, h}, {&level, 1}, false, &error);
-    EXPECT_TRUE(t) << error.message;
-    return t;
+    return gw::test::MakeTexture(*device_, w, h, argb);
   }
 
   // The protocol around one quad over target pixels [x0, x1) × [y0, y1), v = 0 at the top.
@@ -67,26 +57,13 @@ class EffectRenderTest : public ::testing::Test {
     return n;
   }
 
-  Pixels Read(const std::string& name) {
-    Pixels p;
-    EXPECT_TRUE(device_->ReadPixels(nullptr, &p));
-    // Frames go to the build folder to be looked at, never into the sources.
-    const char* dir = std::getenv("GW_BINARY_DIR");
-    const std::string folder = dir ? dir : std::filesystem::temp_directory_path().string();
-    WritePng(folder + "/effect_render_" + name + ".png", p, nullptr);
-    return p;
-  }
+  Pixels Read(const std::string& name) { return gw::test::ReadFrame(*device_, "effect_render", name); }
 
   std::unique_ptr<Device> device_;
 };
 
 ::testing::AssertionResult Near(const Pixels& p, uint32_t x, uint32_t y, int r, int g, int b, int tol = 3) {
-  const uint8_t* px = p.At(x, y);
-  if (std::abs(px[0] - r) <= tol && std::abs(px[1] - g) <= tol && std::abs(px[2] - b) <= tol)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << int(px[0]) << ", "
-                                       << int(px[1]) << ", " << int(px[2]) << "), expected (" << r << ", " << g
-                                       << ", " << b << ")";
+  return gw::test::PixelIs(p, x, y, 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b), tol);
 }
 
 constexpr const char* kTwoPass = R"(

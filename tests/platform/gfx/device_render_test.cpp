@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
+#include "platform/gfx/png_capture.h"
 #include "platform/gfx/texture_from_image.h"
 #include "render_fixture.h"
 

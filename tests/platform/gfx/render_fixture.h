@@ -1,65 +1,40 @@
 #pragma once
-// A headless GL device for render tests. Where no EGL/GL 3.3 implementation exists the tests
-// are skipped with the reason; with GW_REQUIRE_RENDER=1 (CI) they fail instead.
+// The device tests' fixture: a 64 × 64 headless GL device (failed or skipped as
+// support/render_device.h says when there is none) and drawing helpers.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/device.h"
-#include "platform/gfx/gl/gl_devices.h"
-#include "platform/gfx/image_compare.h"
-#include "platform/gfx/png_capture.h"
+#include "support/frames.h"
+#include "support/reference_image.h"
+#include "support/render_device.h"
+#include "support/test_pictures.h"
 
 namespace gw::gfx::test {
 
-// Where rendered frames are written to be looked at: <build>/gfx_render (CTest sets
-// GW_BINARY_DIR to the build folder), else a folder in the temporary directory.
-inline std::filesystem::path RenderOutputFolder() {
-  const char* dir = std::getenv("GW_BINARY_DIR");
-  return dir ? std::filesystem::path(dir) / "gfx_render"
-             : std::filesystem::temp_directory_path() / "glimwright_gfx_render";
-}
+using gw::test::MatchesReference;
 
 class RenderTest : public ::testing::Test {
  protected:
   static constexpr uint32_t kWidth = 64, kHeight = 64;
 
   void SetUp() override {
-    gw::Error error;
-    device_ = CreateHeadlessDevice(kWidth, kHeight, &error);
-    if (!device_) {
-      const char* require = std::getenv("GW_REQUIRE_RENDER");
-      if (require && std::string(require) == "1") FAIL() << "no headless GL device: " << error.message;
-      GTEST_SKIP() << "no headless GL device, render test skipped: " << error.message;
-    }
+    device_ = gw::test::HeadlessDevice(kWidth, kHeight);
   }
 
   Device& dev() { return *device_; }
 
-  // The back buffer (or `target`) as RGBA8, also written to RenderOutputFolder()/<name>.png.
+  // The back buffer (or `target`) as RGBA8, also written to <build>/gfx_render/<name>.png.
   Pixels Read(const std::string& name, const TexturePtr& target = nullptr) {
-    Pixels p;
-    EXPECT_TRUE(dev().ReadPixels(target, &p));
-    const std::filesystem::path folder = RenderOutputFolder();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    WritePng((folder / (name + ".png")).string(), p, nullptr);
-    return p;
+    return gw::test::ReadFrame(dev(), "gfx_render", name, target);
   }
 
   // A texture from 0xAARRGGBB texels, top row first.
   TexturePtr MakeTexture(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb) {
-    TextureDesc desc;
-    desc.width = w;
-    desc.height = h;
-    TextureLevelData level{argb.data(), 0};
-    gw::Error error;
-    TexturePtr t = dev().CreateTexture(desc, {&level, 1}, false, &error);
-    EXPECT_TRUE(t) << error.message;
-    return t;
+    return gw::test::MakeTexture(dev(), w, h, argb);
   }
 
   // Ortho projection in target pixels, (0, 0) top-left, y down.
@@ -102,37 +77,6 @@ inline ::testing::AssertionResult PixelNear(const Pixels& p, uint32_t x, uint32_
                                            << int(px[1]) << ", " << int(px[2]) << ", " << int(px[3])
                                            << "), expected (" << r << ", " << g << ", " << b << ", " << a << ")";
   return ::testing::AssertionSuccess();
-}
-
-// Compares a frame with tests/platform/gfx/reference/<name>.png: at most `maxFraction` of the
-// pixels may differ by more than `tolerance` in a channel. On failure the frame and the
-// difference picture are written to <build>/gfx_render/. GW_UPDATE_REFERENCES=1 rewrites the
-// reference instead (a deliberate step: look at the new picture before committing it).
-inline ::testing::AssertionResult MatchesReference(const Pixels& actual, const std::string& name, int tolerance = 5,
-                                                   double maxFraction = 0.001) {
-  const std::filesystem::path reference =
-      std::filesystem::path(__FILE__).parent_path() / "reference" / (name + ".png");
-  const char* update = std::getenv("GW_UPDATE_REFERENCES");
-  if (update && std::string(update) == "1") {
-    std::filesystem::create_directories(reference.parent_path());
-    gw::Error error;
-    if (!WritePng(reference.string(), actual, &error)) return ::testing::AssertionFailure() << error.message;
-    return ::testing::AssertionSuccess() << "reference rewritten";
-  }
-  Pixels expected;
-  gw::Error error;
-  if (!ReadPng(reference.string(), &expected, &error))
-    return ::testing::AssertionFailure() << "no reference image: " << error.message;
-  const ImageDifference d = CompareImages(actual, expected, tolerance);
-  if (d.sameSize && d.fractionOver <= maxFraction) return ::testing::AssertionSuccess();
-  const std::filesystem::path out = RenderOutputFolder();
-  std::error_code ec;
-  std::filesystem::create_directories(out, ec);
-  WritePng((out / (name + "_actual.png")).string(), actual, nullptr);
-  if (d.sameSize) WritePng((out / (name + "_difference.png")).string(), d.picture, nullptr);
-  return ::testing::AssertionFailure() << name << ": " << (d.sameSize ? "" : "size differs; ") << d.pixelsOver
-                                       << " pixels over tolerance " << tolerance << " (largest difference "
-                                       << d.largest << "); see " << out.string();
 }
 
 }  // namespace gw::gfx::test

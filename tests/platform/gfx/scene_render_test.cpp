@@ -15,10 +15,7 @@ namespace {
 class SceneTest : public RenderTest {
  protected:
   void SetUp() override {
-    RenderTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    device_ = CreateHeadlessDevice(kSceneWidth, kSceneHeight, nullptr);
-    ASSERT_TRUE(device_);
+    device_ = gw::test::HeadlessDevice(kSceneWidth, kSceneHeight);
   }
   static constexpr uint32_t kSceneWidth = 192, kSceneHeight = 128;
 };

@@ -7,18 +7,16 @@
 
 #include "platform/window/media_event.h"
 #include "platform/window/sdl_window_system.h"
-#include "screenshot.h"
+#include "support/reference_image.h"
+#include "support/render_device.h"
+#include "support/window_capture.h"
 
 namespace gw::window {
 namespace {
 
-using testing::CaptureWindow;
-using testing::MatchesReference;
-
-std::string Reference(const char* name) {
-  const char* src = std::getenv("GW_SOURCE_DIR");
-  return std::string(src ? src : ".") + "/tests/platform/window/reference/" + name;
-}
+using gw::test::CaptureWindow;
+using gw::test::MatchesReference;
+using gw::test::RenderUnavailable;
 
 struct Rgb {
   int r, g, b;
@@ -33,9 +31,9 @@ bool IsWhite(Rgb c) { return c.r > 240 && c.g > 240 && c.b > 240; }
 class ErrorScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test.sh starts Xvfb)";
+    if (!std::getenv("DISPLAY")) return RenderUnavailable("needs an X server (scripts/test.sh starts Xvfb)");
     windows_ = std::make_unique<SdlWindowSystem>();
-    if (!windows_->ok()) GTEST_SKIP() << "SDL video is not available";
+    if (!windows_->ok()) return RenderUnavailable("SDL video is not available");
   }
   // Makes the window, lets the server map it, paints and captures.
   gfx::Pixels PaintAndCapture(const Rect& box, const std::string& text) {
@@ -89,8 +87,7 @@ TEST_F(ErrorScreenTest, BoxWithWrappedCentredTextOverBlack) {
   EXPECT_GT(maxY - minY, 22) << "one line only: the text did not wrap";
   EXPECT_LT(maxY - minY, 60);
 
-  std::string why;
-  EXPECT_TRUE(MatchesReference(p, Reference("error_screen.png"), "error_screen", 48, 0.01, &why)) << why;
+  EXPECT_TRUE(MatchesReference(p, "error_screen", {48, 0.01}));
 }
 
 TEST_F(ErrorScreenTest, EmptyBoxPaintsBlackOnly) {
@@ -106,7 +103,7 @@ namespace gw::window {
 namespace {
 
 TEST(SdlWindowSystemEvents, MediaEventsArriveAsSaverEvents) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test.sh starts Xvfb)";
+  if (!std::getenv("DISPLAY")) return RenderUnavailable("needs an X server (scripts/test.sh starts Xvfb)");
   SdlWindowSystem windows;
   ASSERT_TRUE(windows.ok());
   ASSERT_TRUE(PostMediaEvent(7));

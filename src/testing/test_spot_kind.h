@@ -1,8 +1,8 @@
 #pragma once
-// A small object kind for the framework tests only (registered under a test name, never
-// under a real class name): a coloured square of `size` pixels at the top-left corner of
-// the target, drawn through the renderer as one pre-transformed quad with an opacity of
-// intensity × 255.
+// A small object kind for the framework tests and the object fuzz target only (registered
+// under a test name, never under a real class name): a coloured square of `size` pixels at
+// the top-left corner of the target, drawn through the renderer as one pre-transformed quad
+// with an opacity of intensity × 255.
 //
 // Layout: "GwTestSpot", version (2), uint32 colour 0x00BBGGRR, v >= 2: float32 size, then
 // the common "DS_ABObj_Constructor" block.

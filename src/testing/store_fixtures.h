@@ -1,6 +1,6 @@
 #pragma once
-// Building blocks for the store tests: pictures, resource tables written byte by byte, and
-// reading a table back through the stream.
+// Building blocks for the store tests and the area-effect fuzz target: pictures, resource
+// tables written byte by byte, and reading a table back through the stream.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "doc_test_classes.h"
+#include "testing/doc_test_classes.h"
 
 #include "doc/background_registry.h"
 #include "doc/object_io.h"

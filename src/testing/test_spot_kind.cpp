@@ -1,4 +1,4 @@
-#include "test_spot_kind.h"
+#include "testing/test_spot_kind.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "store_fixtures.h"
+#include "testing/store_fixtures.h"
 
 #include "base/error.h"
 #include "doc/resource_buffer.h"
