@@ -20,6 +20,7 @@
 #include "slideshow/ds_slide_show_light.h"
 #include "support/frames.h"
 #include "support/render_device.h"
+#include "support/test_pictures.h"
 #include "tools/show_builder.h"
 
 namespace {
