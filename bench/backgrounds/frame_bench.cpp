@@ -8,9 +8,9 @@
 
 #include "backgrounds/current_device.h"
 #include "backgrounds/ds_2d_light.h"
-#include "backgrounds/scene_drawable.h"
 #include "doc/store/current_store.h"
 #include "doc/store/ds_doc_res_manager.h"
+#include "objects/scene_drawable.h"
 #include "platform/gfx/recording_device.h"
 #include "slideshow/screen_view.h"
 

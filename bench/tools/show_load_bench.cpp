@@ -21,9 +21,9 @@
 #include "platform/image/decode.h"
 #include "platform/image/encode.h"
 #include "render_show.h"
-#include "slideshow/ds_slide_container.h"
-#include "slideshow/ds_slide_show_light.h"
-#include "slideshow/load_slide_show.h"
+#include "show/ds_slide_container.h"
+#include "show/ds_slide_show_light.h"
+#include "showload/load_slide_show.h"
 
 namespace {
 

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       if (frame == 4) objects[0]->SetVisible(false);
     }
-    std::vector<gw::ObjectRect> bounds;
+    std::vector<gw::PictureRect> bounds;
     if (objects[1]->CollectBounds(bounds) || bounds.size() != 1) std::abort();
   }
   {

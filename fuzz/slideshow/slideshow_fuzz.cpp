@@ -14,8 +14,8 @@
 #include "doc/store/current_store.h"
 #include "doc/store/ds_doc_res_manager.h"
 #include "platform/gfx/recording_device.h"
-#include "slideshow/ds_slide_show_light.h"
-#include "slideshow/load_slide_show.h"
+#include "show/ds_slide_show_light.h"
+#include "showload/load_slide_show.h"
 #include "slideshow/screen_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -36,7 +36,7 @@ DS_FX_Constructor::DS_FX_Constructor(const DS_FX_Constructor& other)
 
 DS_FX_Constructor::~DS_FX_Constructor() = default;
 
-bool DS_FX_Constructor::CollectBounds(std::vector<gw::ObjectRect>& rectangles) const {
+bool DS_FX_Constructor::CollectBounds(std::vector<gw::PictureRect>& rectangles) const {
   const D3DXVECTOR3& c0 = region.corner[0].Value();
   const D3DXVECTOR3& c3 = region.corner[3].Value();
   rectangles.push_back({c0.x, c0.y, c3.x - c0.x, c3.y - c0.y});

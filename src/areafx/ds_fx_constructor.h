@@ -61,7 +61,7 @@ class DS_FX_Constructor : public DS_ABObj_Constructor {
 
   // (corner 0 x, corner 0 y, corner 3 x - corner 0 x, corner 3 y - corner 0 y) of
   // `region`; answers false (an area effect never covers the whole view by itself).
-  bool CollectBounds(std::vector<gw::ObjectRect>& rectangles) const override;
+  bool CollectBounds(std::vector<gw::PictureRect>& rectangles) const override;
   // A DS_BrushObj around Clone(), bound to the store's paint surface of `maskId`.
   std::shared_ptr<DS_ABObj> CreateRuntimeObject() const override;
   // A new mask identity: new GUID, no mask texture, empty name, flag true.

@@ -82,7 +82,7 @@ class DS_2D_Light : public DS_ABRender {
   void DrawOverlay(const gw::OverlayQuad& quad) override;
   void DrawTextured(const gw::TexturedQuad& quad) override;
   void DrawObjects(std::span<gw::SceneDrawable* const> objects, int readers) override;
-  bool AddAnimatedArea(std::vector<gw::AreaRect>&) override { return false; }
+  bool AddAnimatedArea(std::vector<gw::TargetRect>&) override { return false; }
 
   void BeginSceneTexture() override;
   gw::gfx::TexturePtr NextSceneTexture() override;

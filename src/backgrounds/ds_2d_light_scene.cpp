@@ -2,7 +2,7 @@
 // that read the scene getting everything drawn before them as a texture.
 #include "backgrounds/current_device.h"
 #include "backgrounds/ds_2d_light.h"
-#include "backgrounds/scene_drawable.h"
+#include "objects/scene_drawable.h"
 #include "platform/gfx/device.h"
 #include "slideshow/placement.h"
 #include "slideshow/screen_view.h"

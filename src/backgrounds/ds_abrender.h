@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backgrounds/render_geometry.h"
+#include "base/rect.h"
 #include "doc/ds_iof_item.h"
 #include "platform/gfx/resources.h"
 
@@ -73,7 +74,7 @@ class DS_ABRender : public DS_IOF_Item {
   virtual void DrawObjects(std::span<gw::SceneDrawable* const> objects, int readers) = 0;
 
   // 32: appends the parts of the view that change every frame; true when there are any.
-  virtual bool AddAnimatedArea(std::vector<gw::AreaRect>& areas) = 0;
+  virtual bool AddAnimatedArea(std::vector<gw::TargetRect>& areas) = 0;
 
   // 33 .. 35: the scene-texture chain (must pair within one frame).
   virtual void BeginSceneTexture() = 0;

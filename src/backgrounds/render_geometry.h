@@ -70,9 +70,4 @@ struct TexturedQuad {
   Matrix world;
 };
 
-// A rectangle of the view that changes every frame (x, y, width, height in target pixels).
-struct AreaRect {
-  float x = 0, y = 0, width = 0, height = 0;
-};
-
 }  // namespace gw

@@ -16,20 +16,17 @@
 //                      drawn so far; if IsVisible() it applies Depth() and calls
 //                      Render(renderer). Objects fade themselves by Intensity().
 //
-// Virtual operations in slot order (kinds append theirs after 14):
-//   1 destructor    5 SetVisible          9 Query9          13 PrepareDeviceObjects
-//   2 Render        6 NeedsSceneTexture  10 Restart         14 ReleaseDeviceObjects
-//   3 Signal        7 GetKind            11 CollectBounds
-//   4 FitToPicture  8 HitTest            12 Update
+// Virtual operations, numbered as doc/object-operations.md lists them (slot 9 holds no
+// behaviour and has no function here; kinds' own operations are numbered after 14).
 #include <cassert>
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
 #include <vector>
 
-#include "backgrounds/scene_drawable.h"
+#include "base/rect.h"
 #include "objects/ds_abobj_constructor.h"
-#include "objects/object_rect.h"
+#include "objects/scene_drawable.h"
 #include "params/param_types.h"
 
 class DS_ABRender;
@@ -65,12 +62,10 @@ class DS_ABObj : public gw::SceneDrawable {
   virtual int32_t GetKind() const { return description_->GetKind(); }
   // 8: a window point; sprite and 3D arrays test it against their objects.
   virtual bool HitTest(const POINT& point) const { return false; }
-  // 9
-  virtual int32_t Query9() const { return description_->Query17(*this); }
   // 10: at every start of the slide: the timeline starts again from object time 0.
   virtual void Restart() { description_->RestartTimeline(); }
   // 11: appends the rectangles the object covers; answers whether it covers the view.
-  virtual bool CollectBounds(std::vector<gw::ObjectRect>& rectangles) const {
+  virtual bool CollectBounds(std::vector<gw::PictureRect>& rectangles) const {
     return description_->CollectBounds(rectangles);
   }
   // 12: advances the object to `objectTime`, seconds of the object's own clock.

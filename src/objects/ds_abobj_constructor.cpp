@@ -13,14 +13,9 @@ DS_ABObj_Constructor::DS_ABObj_Constructor(const DS_ABObj_Constructor& other)
 
 DS_ABObj_Constructor::~DS_ABObj_Constructor() = default;
 
-bool DS_ABObj_Constructor::CollectBounds(std::vector<gw::ObjectRect>& rectangles) const {
+bool DS_ABObj_Constructor::CollectBounds(std::vector<gw::PictureRect>& rectangles) const {
   const gw::ScreenView* view = gw::CurrentScreenView();
-  gw::ObjectRect whole;
-  if (view != nullptr) {
-    whole.width = view->PictureWidth();
-    whole.height = view->PictureHeight();
-  }
-  rectangles.push_back(whole);
+  rectangles.push_back(view != nullptr ? view->PictureBounds() : gw::PictureRect{});
   return true;
 }
 

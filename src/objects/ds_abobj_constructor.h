@@ -15,22 +15,17 @@
 // GW_DEFINE_CLASS_READER(ObjectRegistry, Kind) in the kind's .cpp; the reader constructs
 // the kind with its defaults and lets its Serialize read the blocks.
 //
-// Virtual operations in slot order (1, 2 from DS_IOF_Item; kinds append theirs after 18):
-//   1 destructor          7 Signal              13..15 hooks (no behaviour)
-//   2 Write               8 CollectBounds       16 Query16
-//   3 PointerOver         9 CreateRuntimeObject 17 Query17
-//   4 PointerClick       10 NewIdentity         18 Clone
-//   5 GetKind            11 RestartTimeline
-//   6 GetTextureInfo     12 FlagQuery
+// Virtual operations, numbered as doc/object-operations.md lists them (slots 13 to 17 hold
+// no behaviour and have no function here; kinds' own operations are numbered after 18).
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "base/ds_string.h"
+#include "base/rect.h"
 #include "doc/ds_iof_item.h"
 #include "objects/ds_time_line_control.h"
-#include "objects/object_rect.h"
 #include "objects/object_texture_info.h"
 #include "params/media_param_t.h"
 
@@ -60,7 +55,7 @@ class DS_ABObj_Constructor : public DS_IOF_Item {
   virtual void Signal(int32_t code) {}
   // 8: appends what the object covers and answers whether that is the whole view. Base:
   // the whole picture (0, 0, picture width, picture height) of the current screen view.
-  virtual bool CollectBounds(std::vector<gw::ObjectRect>& rectangles) const;
+  virtual bool CollectBounds(std::vector<gw::PictureRect>& rectangles) const;
   // 9: a new run-time object owning a clone of this description (made with Clone), never
   // this description itself. Kinds use DS_ABObj::Create.
   virtual std::shared_ptr<DS_ABObj> CreateRuntimeObject() const = 0;
@@ -70,12 +65,6 @@ class DS_ABObj_Constructor : public DS_IOF_Item {
   virtual void RestartTimeline() { timeline_.Reset(); }
   // 12: true; area effects and the airbrush generators answer false.
   virtual bool FlagQuery() const { return true; }
-  // 13 .. 17: hold their places for the kinds' own operations; no behaviour.
-  virtual void Hook13() {}
-  virtual void Hook14(int32_t) {}
-  virtual void Hook15(int32_t) {}
-  virtual int32_t Query16() const { return 0; }
-  virtual int32_t Query17(const DS_ABObj& object) const { return 0; }
   // 18: a copy of the same kind (each concrete kind implements it with its copy
   // constructor); the copy's timeline restarts, see DS_TimeLineControl's copy.
   virtual std::unique_ptr<DS_ABObj_Constructor> Clone() const = 0;

@@ -88,14 +88,54 @@ Matrix ScreenView::ComposeWorld(const Matrix& objectWorld) const {
   return objectWorld * cameraTransform_ * depthOffset_;
 }
 
-Vec2 ScreenView::TargetToPicture(Vec2 targetPixel) const {
+Matrix ScreenView::PictureToTargetMatrix() const {
   const bool camera = cameraActive_ && placementMode_ != kPlaceTexture;
-  const Matrix toTarget = (camera ? cameraTransform_ : still_) * placement_;
+  return (camera ? cameraTransform_ : still_) * placement_;
+}
+
+Vec2 ScreenView::TargetToPicture(Vec2 targetPixel) const {
   bool ok = false;
-  const Matrix back = MatrixInverse(toTarget, &ok);
+  const Matrix back = MatrixInverse(PictureToTargetMatrix(), &ok);
   if (!ok) return targetPixel;
   const Vec3 p = Vec3TransformCoord({targetPixel.x, targetPixel.y, 0}, back);
   return {p.x, p.y};
+}
+
+namespace {
+
+// The bounding rectangle of `rect`'s four corners carried through `m` (z = 0).
+template <class To, class From>
+To TransformRect(const From& rect, const Matrix& m) {
+  const float xs[2] = {rect.x, rect.x + rect.width};
+  const float ys[2] = {rect.y, rect.y + rect.height};
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool first = true;
+  for (float x : xs) {
+    for (float y : ys) {
+      const Vec3 p = Vec3TransformCoord({x, y, 0}, m);
+      left = first ? p.x : std::min(left, p.x);
+      right = first ? p.x : std::max(right, p.x);
+      top = first ? p.y : std::min(top, p.y);
+      bottom = first ? p.y : std::max(bottom, p.y);
+      first = false;
+    }
+  }
+  return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+TargetRect ScreenView::PictureToTarget(const PictureRect& rect) const {
+  return TransformRect<TargetRect>(rect, PictureToTargetMatrix());
+}
+
+PictureRect ScreenView::TargetToPicture(const TargetRect& rect) const {
+  bool ok = false;
+  const Matrix back = MatrixInverse(PictureToTargetMatrix(), &ok);
+  // A view that cannot be inverted (no target yet) leaves the numbers as they are, as the
+  // point conversion does.
+  if (!ok) return {rect.x, rect.y, rect.width, rect.height};
+  return TransformRect<PictureRect>(rect, back);
 }
 
 ScreenView* CurrentScreenView() { return g_current; }

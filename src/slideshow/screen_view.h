@@ -17,6 +17,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/rect.h"
 #include "platform/gfx/vertex_format.h"
 #include "platform/math/math3d.h"
 #include "slideshow/placement.h"
@@ -68,6 +69,16 @@ class ScreenView {
   // A target pixel back to picture units in the plane of the picture (the inverse of
   // placement and camera).
   Vec2 TargetToPicture(Vec2 targetPixel) const;
+  // Rectangles between the two spaces, through placement and camera as above: the
+  // smallest rectangle holding the four converted corners. An empty rectangle stays
+  // empty (its corner is converted).
+  TargetRect PictureToTarget(const PictureRect& rect) const;
+  PictureRect TargetToPicture(const TargetRect& rect) const;
+  // The whole picture, and the whole render target, each in its own pixels.
+  PictureRect PictureBounds() const { return {0, 0, pictureWidth_, pictureHeight_}; }
+  TargetRect TargetBounds() const {
+    return {0, 0, static_cast<float>(targetWidth_), static_cast<float>(targetHeight_)};
+  }
 
   const Matrix& Projection() const { return projection_; }
   const Matrix& Placement() const { return placement_; }
@@ -97,6 +108,8 @@ class ScreenView {
 
  private:
   void BuildBorders();
+  // Picture units (plane of the picture) to target pixels: camera or still, then placement.
+  Matrix PictureToTargetMatrix() const;
 
   Matrix projection_;
   Matrix placement_;

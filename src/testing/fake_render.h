@@ -64,7 +64,7 @@ class FakeRender final : public DS_ABRender {
   void DrawOverlay(const gw::OverlayQuad&) override {}
   void DrawTextured(const gw::TexturedQuad&) override {}
   void DrawObjects(std::span<gw::SceneDrawable* const>, int) override {}
-  bool AddAnimatedArea(std::vector<gw::AreaRect>&) override { return false; }
+  bool AddAnimatedArea(std::vector<gw::TargetRect>&) override { return false; }
   void BeginSceneTexture() override {}
   gw::gfx::TexturePtr NextSceneTexture() override { return scene; }
   gw::gfx::TexturePtr EndSceneTexture(bool) override { return scene; }

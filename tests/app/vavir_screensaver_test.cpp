@@ -19,9 +19,9 @@
 #include "platform/audio/fake_mixer.h"
 #include "platform/gfx/recording_device.h"
 #include "shell/fakes.h"
-#include "slideshow/ds_audio_file.h"
-#include "slideshow/ds_slide_container.h"
-#include "slideshow/ds_slide_show_light.h"
+#include "show/ds_audio_file.h"
+#include "show/ds_slide_container.h"
+#include "show/ds_slide_show_light.h"
 #include "support/temp_folder.h"
 
 namespace gw::app {

@@ -11,8 +11,8 @@
 #include "areafx/ds_light_fx_ii.h"
 #include "areafx/ds_move_fx.h"
 #include "areafx/ds_perspective_fx.h"
-#include "areafx/ds_waves_fx.h"
 #include "areafx/ds_water_fx.h"
+#include "areafx/ds_waves_fx.h"
 #include "base/error.h"
 #include "doc/store/paint_surface.h"
 #include "objects/scene_object_list.h"
@@ -99,7 +99,7 @@ TEST(FxBounds, TheRegionRectangleIsAppendedAndNeverCoversTheView) {
   water.region.corner[1].Load({184.09f, 995.16f, 0});
   water.region.corner[2].Load({1740.23f, 724.46f, 0});
   water.region.corner[3].Load({1740.23f, 995.16f, 0});
-  std::vector<gw::ObjectRect> rects{{1, 2, 3, 4}};
+  std::vector<gw::PictureRect> rects{{1, 2, 3, 4}};
   EXPECT_FALSE(water.CollectBounds(rects));
   ASSERT_EQ(rects.size(), 2u);
   EXPECT_NEAR(rects[1].x, 184.09f, 1e-3f);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "backgrounds/ds_2d_light.h"
-#include "backgrounds/scene_drawable.h"
+#include "objects/scene_drawable.h"
 #include "doc/store/ds_doc_res_manager.h"
 #include "platform/gfx/device.h"
 #include "slideshow/screen_view.h"

@@ -9,9 +9,9 @@
 
 #include "background_fixture.h"
 #include "backgrounds/effect_reference.h"
-#include "doc/store/ds_hlsl_effect_file.h"
 #include "backgrounds/target_stack.h"
 #include "doc/store/device_object.h"
+#include "doc/store/ds_hlsl_effect_file.h"
 #include "platform/gfx/recording_device.h"
 #include "slideshow/placement.h"
 
@@ -435,7 +435,7 @@ TEST_F(GeometryTest, FactorAlphaPreparesTheGeometryFirst) {
 
 TEST_F(BackgroundTest, ConstantQueriesAndNoAnimatedArea) {
   DS_2D_Light bg;
-  std::vector<AreaRect> areas;
+  std::vector<TargetRect> areas;
   EXPECT_FALSE(bg.AddAnimatedArea(areas));
   EXPECT_TRUE(areas.empty());
   EXPECT_EQ(bg.Query3(1, 2, 3), 0);

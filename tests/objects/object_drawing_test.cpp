@@ -8,7 +8,7 @@
 
 #include "backgrounds/current_device.h"
 #include "backgrounds/ds_2d_light.h"
-#include "backgrounds/scene_drawable.h"
+#include "objects/scene_drawable.h"
 #include "objects/scene_object_list.h"
 #include "platform/gfx/recording_device.h"
 #include "slideshow/screen_view.h"

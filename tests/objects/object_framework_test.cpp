@@ -185,19 +185,19 @@ TEST_F(ObjectFrames, SceneTextureReadersAreCountedHiddenOnesIncluded) {
 TEST(ObjectFramework, BoundsDefaultToTheWholePictureOfTheCurrentView) {
   TestSpotConstructor d;
   auto object = d.CreateRuntimeObject();
-  std::vector<gw::ObjectRect> rects;
+  std::vector<gw::PictureRect> rects;
 
   gw::SetCurrentScreenView(nullptr);
   EXPECT_TRUE(object->CollectBounds(rects));
   ASSERT_EQ(rects.size(), 1u);
-  EXPECT_EQ(rects[0], (gw::ObjectRect{0, 0, 0, 0})) << "no view: no picture";
+  EXPECT_EQ(rects[0], (gw::PictureRect{0, 0, 0, 0})) << "no view: no picture";
 
   gw::ScreenView view;
   view.SetupView(640, 480, 0, 0, 1024, 768, 1, false);
   gw::SetCurrentScreenView(&view);
   EXPECT_TRUE(object->CollectBounds(rects));
   ASSERT_EQ(rects.size(), 2u);
-  EXPECT_EQ(rects[1], (gw::ObjectRect{0, 0, 1024, 768}));
+  EXPECT_EQ(rects[1], (gw::PictureRect{0, 0, 1024, 768}));
   gw::SetCurrentScreenView(nullptr);
 }
 
@@ -213,7 +213,6 @@ TEST(ObjectFramework, BaseAnswersOfTheHooksAndQueries) {
   EXPECT_EQ(info.factor, 1.0f);
   EXPECT_TRUE(d.FlagQuery());
   EXPECT_FALSE(object->HitTest({10, 10}));
-  EXPECT_EQ(object->Query9(), 0);
 }
 
 }  // namespace

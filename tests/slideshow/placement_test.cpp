@@ -170,6 +170,31 @@ TEST(Placement, DegenerateSourcesAndTargetsStayFinite) {
   EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 }
 
+void ExpectRect(const auto& actual, float x, float y, float width, float height, const char* what) {
+  EXPECT_NEAR(actual.x, x, 1e-2) << what;
+  EXPECT_NEAR(actual.y, y, 1e-2) << what;
+  EXPECT_NEAR(actual.width, width, 1e-2) << what;
+  EXPECT_NEAR(actual.height, height, 1e-2) << what;
+}
+
+TEST(Placement, RectanglesConvertBetweenPictureAndTargetPixels) {
+  gw::ScreenView view;
+  // 1024 x 768 fitted into 1920 x 1080: scale 1.40625, 240 pixels free on either side.
+  view.SetupView(1920, 1080, 1024, 768, 1024, 768, gw::kPlaceFit, false);
+  EXPECT_EQ(view.PictureBounds(), (gw::PictureRect{0, 0, 1024, 768}));
+  EXPECT_EQ(view.TargetBounds(), (gw::TargetRect{0, 0, 1920, 1080}));
+  ExpectRect(view.PictureToTarget(view.PictureBounds()), 240, 0, 1440, 1080, "whole picture");
+  ExpectRect(view.PictureToTarget(gw::PictureRect{100, 50, 200, 100}), 380.625f, 70.3125f, 281.25f,
+             140.625f, "part of the picture");
+  ExpectRect(view.TargetToPicture(gw::TargetRect{380.625f, 70.3125f, 281.25f, 140.625f}), 100, 50, 200,
+             100, "and back");
+  // Through the camera: the target centre shows the camera position.
+  view.SetCameraTransform(true, {100, 200, 0});
+  ExpectRect(view.PictureToTarget(gw::PictureRect{100, 200, 0, 0}), 960, 540, 0, 0, "camera");
+  ExpectRect(view.TargetToPicture(view.PictureToTarget(gw::PictureRect{10, 20, 30, 40})), 10, 20, 30, 40,
+             "camera round trip");
+}
+
 class ScreenMappingTest : public testing::Test {
  protected:
   void TearDown() override {

@@ -16,11 +16,11 @@
 #include "doc/store/current_store.h"
 #include "doc/store/ds_doc_res_manager.h"
 #include "platform/gfx/recording_device.h"
+#include "show/ds_audio_file.h"
+#include "show/ds_slide_container.h"
+#include "show/ds_slide_show_light.h"
+#include "showload/load_slide_show.h"
 #include "slide_test_kind.h"
-#include "slideshow/ds_audio_file.h"
-#include "slideshow/ds_slide_container.h"
-#include "slideshow/ds_slide_show_light.h"
-#include "slideshow/load_slide_show.h"
 #include "slideshow/screen_view.h"
 
 namespace gw::test {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "backgrounds/ds_2d_light.h"
-#include "slideshow/ds_slide_container.h"
-#include "slideshow/ds_slide_show_light.h"
+#include "show/ds_slide_container.h"
+#include "show/ds_slide_show_light.h"
 #include "slideshow/placement.h"
 #include "slideshow/screen_view.h"
 #include "testing/current_scope.h"

@@ -17,11 +17,11 @@
 #include "doc/stream_reader_archive.h"
 #include "doc/stream_writer.h"
 #include "doc/stream_writer_archive.h"
+#include "show/ds_audio_file.h"
+#include "show/ds_slide_container.h"
+#include "show/ds_slide_show_light.h"
+#include "showload/load_slide_show.h"
 #include "slide_test_kind.h"
-#include "slideshow/ds_audio_file.h"
-#include "slideshow/ds_slide_container.h"
-#include "slideshow/ds_slide_show_light.h"
-#include "slideshow/load_slide_show.h"
 
 namespace gw::test {
 namespace {

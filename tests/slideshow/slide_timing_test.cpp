@@ -7,9 +7,9 @@
 
 #include "backgrounds/background_fixture.h"
 #include "platform/gfx/recording_device.h"
+#include "show/ds_slide_container.h"
+#include "show/ds_slide_show_light.h"
 #include "slide_test_kind.h"
-#include "slideshow/ds_slide_container.h"
-#include "slideshow/ds_slide_show_light.h"
 
 namespace gw::test {
 namespace {

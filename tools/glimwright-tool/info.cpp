@@ -9,9 +9,9 @@
 
 #include "commands.h"
 #include "doc/base64.h"
+#include "show/ds_slide_container.h"
 #include "show_document.h"
 #include "show_root.h"
-#include "slideshow/ds_slide_container.h"
 
 namespace gw::tool {
 namespace {

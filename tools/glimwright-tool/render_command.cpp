@@ -12,9 +12,9 @@
 #include "files.h"
 #include "platform/image/encode.h"
 #include "render_show.h"
+#include "show/ds_slide_show_light.h"
 #include "show_document.h"
-#include "slideshow/ds_slide_show_light.h"
-#include "slideshow/load_slide_show.h"
+#include "showload/load_slide_show.h"
 
 namespace gw::tool {
 namespace {

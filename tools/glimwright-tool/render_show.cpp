@@ -13,8 +13,8 @@
 #include "doc/store/current_store.h"
 #include "doc/store/ds_doc_res_manager.h"
 #include "platform/gfx/gl/gl_devices.h"
-#include "slideshow/ds_slide_show_light.h"
-#include "slideshow/load_slide_show.h"
+#include "show/ds_slide_show_light.h"
+#include "showload/load_slide_show.h"
 
 namespace gw::tool {
 

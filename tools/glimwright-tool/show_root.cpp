@@ -1,7 +1,7 @@
 #include "show_root.h"
 
-#include "slideshow/ds_slide_container.h"
-#include "slideshow/ds_slide_show_light.h"
+#include "show/ds_slide_container.h"
+#include "show/ds_slide_show_light.h"
 
 namespace gw::tool {
 

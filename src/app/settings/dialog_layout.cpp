@@ -18,7 +18,7 @@ int UnitsToPixelsY(int units) {
   return (units * shell::kDisplaySettingsHeight + kReferenceUnitsY / 2) / kReferenceUnitsY;
 }
 
-PixelRect ToPixels(const DialogRect& r) {
+WindowRect ToPixels(const DialogRect& r) {
   const int x = UnitsToPixelsX(r.x), y = UnitsToPixelsY(r.y);
   // Sizes from the far edges, so neighbouring controls neither gap nor overlap by rounding.
   return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(UnitsToPixelsX(r.x + r.width) - x),

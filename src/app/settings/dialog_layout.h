@@ -6,19 +6,17 @@
 //   pixels x = units x * 400 / 255      pixels y = units y * 312 / 170
 #include <string_view>
 
+#include "base/rect.h"
+
 namespace gw::settings {
 
 struct DialogRect {
   int x, y, width, height;  // dialog units
 };
 
-struct PixelRect {
-  float x, y, width, height;
-};
-
 int UnitsToPixelsX(int units);
 int UnitsToPixelsY(int units);
-PixelRect ToPixels(const DialogRect& r);
+WindowRect ToPixels(const DialogRect& r);
 
 // The settings dialog.
 namespace settings_layout {

@@ -18,7 +18,7 @@ bool AnyPopupOpen() { return ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopu
 }  // namespace
 
 void GroupBox(const DialogRect& rect, const char* title) {
-  const PixelRect r = ToPixels(rect);
+  const WindowRect r = ToPixels(rect);
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const float half = ImGui::GetFontSize() / 2;
   draw->AddRect(ScreenPos(r.x, r.y + half), ScreenPos(r.x + r.width, r.y + r.height),
@@ -32,7 +32,7 @@ void GroupBox(const DialogRect& rect, const char* title) {
 }
 
 void Label(const DialogRect& rect, const char* text) {
-  const PixelRect r = ToPixels(rect);
+  const WindowRect r = ToPixels(rect);
   // Our font runs wider than the one the layout was made for: a label that would reach into
   // the control after it ends at its own right edge instead.
   const float excess = ImGui::CalcTextSize(text).x - r.width;
@@ -42,7 +42,7 @@ void Label(const DialogRect& rect, const char* text) {
 }
 
 void CentredText(const DialogRect& rect, std::string_view text) {
-  const PixelRect r = ToPixels(rect);
+  const WindowRect r = ToPixels(rect);
   float y = r.y;
   size_t start = 0;
   while (start < text.size() && y + ImGui::GetFontSize() <= r.y + r.height + 1) {
@@ -70,7 +70,7 @@ void CentredText(const DialogRect& rect, std::string_view text) {
 }
 
 bool Button(const DialogRect& rect, const char* label, bool isDefault) {
-  const PixelRect r = ToPixels(rect);
+  const WindowRect r = ToPixels(rect);
   ImGui::SetCursorPos(ImVec2(r.x, r.y));
   if (isDefault) ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
   const bool pressed = ImGui::Button(label, ImVec2(r.width, r.height));
@@ -79,7 +79,7 @@ bool Button(const DialogRect& rect, const char* label, bool isDefault) {
 }
 
 void Place(const DialogRect& rect) {
-  const PixelRect r = ToPixels(rect);
+  const WindowRect r = ToPixels(rect);
   ImGui::SetCursorPos(ImVec2(r.x, r.y));
   ImGui::SetNextItemWidth(r.width);
 }

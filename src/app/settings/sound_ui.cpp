@@ -18,7 +18,7 @@ constexpr float kTickLength = 5;
 
 // The vertical trackbar: full volume at the top, ticks every kTickFrequency on both sides.
 void VolumeTrackbar(SoundDialog& dialog) {
-  const PixelRect r = ToPixels(L::kVolume);
+  const WindowRect r = ToPixels(L::kVolume);
   const float sliderX = r.x + (r.width - kSliderWidth) / 2;
   ImGui::SetCursorPos(ImVec2(sliderX, r.y));
   int volume = dialog.volume();

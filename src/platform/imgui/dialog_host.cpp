@@ -1,11 +1,11 @@
 #include "platform/imgui/dialog_host.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include "platform/gfx/gl/window_gl.h"
 #include "platform/imgui/ui_font.h"
 
 namespace gw::ui {
@@ -98,9 +98,7 @@ bool DialogHost::Frame(const std::function<void()>& draw) {
   ImGui::Render();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
-  glViewport(0, 0, w, h);
-  glClearColor(0.94f, 0.94f, 0.94f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  gfx::ClearWindowFramebuffer(w, h, 0.94f, 0.94f, 0.94f);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   SDL_GL_SwapWindow(window_);
   return !closeRequested_;

@@ -1,13 +1,13 @@
 #include "platform/window/error_painter.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "platform/gfx/gl/window_gl.h"
 #include "platform/imgui/ui_font.h"
 
 namespace gw::window {
@@ -93,9 +93,7 @@ void ErrorPainter::Paint(SDL_Window* window, const Rect& bounds, const Rect& box
   if (!t->context || SDL_GL_MakeCurrent(window, t->context) != 0) return;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &w, &h);
-  glViewport(0, 0, w, h);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  gfx::ClearWindowFramebuffer(w, h, 0, 0, 0);
 
   if (t->ok && box.width() > 0 && box.height() > 0) {
     ImGuiContext* previous = ImGui::GetCurrentContext();

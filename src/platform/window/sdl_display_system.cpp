@@ -1,11 +1,11 @@
 #include "platform/window/sdl_display_system.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdio>
 
 #include "platform/gfx/gl/gl_devices.h"
+#include "platform/gfx/gl/window_gl.h"
 #include "platform/window/sdl_saver_device.h"
 #include "platform/window/sdl_window_system.h"
 
@@ -48,10 +48,8 @@ GlRendererInfo ProbeGlRenderer() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
     SDL_GL_MakeCurrent(window, context);
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
-    info.renderer = renderer ? renderer : "";
-    info.vendor = vendor ? vendor : "";
+    info.renderer = gfx::CurrentGlRenderer();
+    info.vendor = gfx::CurrentGlVendor();
     info.available = true;
     info.software = Contains(info.renderer, "llvmpipe") || Contains(info.renderer, "softpipe") ||
                     Contains(info.renderer, "swrast") || Contains(info.renderer, "Software Rasterizer");

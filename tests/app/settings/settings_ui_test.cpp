@@ -78,7 +78,7 @@ TEST(SettingsUi, SoundDialogShowsFullVolumeAtTheTop) {
   ASSERT_EQ(pixels.width, static_cast<uint32_t>(SoundWindowWidth()));
 
   // The grab (the style's blue) in the trackbar's column: its centre 30 % of the way down.
-  const PixelRect track = ToPixels(sound_layout::kVolume);
+  const WindowRect track = ToPixels(sound_layout::kVolume);
   double sumY = 0;
   int count = 0;
   for (uint32_t y = static_cast<uint32_t>(track.y); y < track.y + track.height; ++y) {

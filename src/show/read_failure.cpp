@@ -1,4 +1,4 @@
-#include "slideshow/read_failure.h"
+#include "show/read_failure.h"
 
 #include "base/error.h"
 #include "doc/stream_reader_archive.h"

@@ -1,8 +1,8 @@
-#include "slideshow/load_slide_show.h"
+#include "showload/load_slide_show.h"
 
 #include "doc/store/ds_doc_res_manager.h"
 #include "doc/store/load_show.h"
-#include "slideshow/ds_slide_show_light.h"
+#include "show/ds_slide_show_light.h"
 
 namespace gw {
 

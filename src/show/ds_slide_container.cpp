@@ -1,21 +1,21 @@
-#include "slideshow/ds_slide_container.h"
+#include "show/ds_slide_container.h"
 
 #include <cmath>
 #include <string>
 
 #include "backgrounds/ds_2d_light.h"
-#include "backgrounds/scene_drawable.h"
 #include "base/error.h"
 #include "doc/archive.h"
 #include "doc/object_io.h"
 #include "doc/read_object.h"
 #include "doc/register_classes.h"
 #include "doc/stream_reader_archive.h"
-#include "slideshow/read_failure.h"
 #include "objects/ds_abobj.h"
 #include "objects/ds_abobj_constructor.h"
+#include "objects/scene_drawable.h"
 #include "objects/scene_object_list.h"
 #include "params/param_archive.h"
+#include "show/read_failure.h"
 
 GW_DEFINE_CLASS_READER(SlideRegistry, DS_SlideContainer)
 

@@ -1,4 +1,4 @@
-#include "slideshow/ds_slide_show_light.h"
+#include "show/ds_slide_show_light.h"
 
 #include <cmath>
 
@@ -9,10 +9,10 @@
 #include "doc/object_io.h"
 #include "doc/read_object.h"
 #include "doc/stream_reader_archive.h"
-#include "slideshow/read_failure.h"
 #include "platform/gfx/device.h"
-#include "slideshow/ds_audio_file.h"
-#include "slideshow/ds_slide_container.h"
+#include "show/ds_audio_file.h"
+#include "show/ds_slide_container.h"
+#include "show/read_failure.h"
 
 namespace {
 

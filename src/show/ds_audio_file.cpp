@@ -1,4 +1,4 @@
-#include "slideshow/ds_audio_file.h"
+#include "show/ds_audio_file.h"
 
 #include "doc/archive.h"
 
