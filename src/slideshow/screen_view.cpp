@@ -125,11 +125,11 @@ To TransformRect(const From& rect, const Matrix& m) {
 
 }  // namespace
 
-TargetRect ScreenView::PictureToTarget(const PictureRect& rect) const {
+TargetRect ScreenView::ToTarget(const PictureRect& rect) const {
   return TransformRect<TargetRect>(rect, PictureToTargetMatrix());
 }
 
-PictureRect ScreenView::TargetToPicture(const TargetRect& rect) const {
+PictureRect ScreenView::ToPicture(const TargetRect& rect) const {
   bool ok = false;
   const Matrix back = MatrixInverse(PictureToTargetMatrix(), &ok);
   // A view that cannot be inverted (no target yet) leaves the numbers as they are, as the

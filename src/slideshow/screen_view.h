@@ -72,8 +72,8 @@ class ScreenView {
   // Rectangles between the two spaces, through placement and camera as above: the
   // smallest rectangle holding the four converted corners. An empty rectangle stays
   // empty (its corner is converted).
-  TargetRect PictureToTarget(const PictureRect& rect) const;
-  PictureRect TargetToPicture(const TargetRect& rect) const;
+  TargetRect ToTarget(const PictureRect& rect) const;
+  PictureRect ToPicture(const TargetRect& rect) const;
   // The whole picture, and the whole render target, each in its own pixels.
   PictureRect PictureBounds() const { return {0, 0, pictureWidth_, pictureHeight_}; }
   TargetRect TargetBounds() const {

@@ -183,15 +183,15 @@ TEST(Placement, RectanglesConvertBetweenPictureAndTargetPixels) {
   view.SetupView(1920, 1080, 1024, 768, 1024, 768, gw::kPlaceFit, false);
   EXPECT_EQ(view.PictureBounds(), (gw::PictureRect{0, 0, 1024, 768}));
   EXPECT_EQ(view.TargetBounds(), (gw::TargetRect{0, 0, 1920, 1080}));
-  ExpectRect(view.PictureToTarget(view.PictureBounds()), 240, 0, 1440, 1080, "whole picture");
-  ExpectRect(view.PictureToTarget(gw::PictureRect{100, 50, 200, 100}), 380.625f, 70.3125f, 281.25f,
+  ExpectRect(view.ToTarget(view.PictureBounds()), 240, 0, 1440, 1080, "whole picture");
+  ExpectRect(view.ToTarget(gw::PictureRect{100, 50, 200, 100}), 380.625f, 70.3125f, 281.25f,
              140.625f, "part of the picture");
-  ExpectRect(view.TargetToPicture(gw::TargetRect{380.625f, 70.3125f, 281.25f, 140.625f}), 100, 50, 200,
+  ExpectRect(view.ToPicture(gw::TargetRect{380.625f, 70.3125f, 281.25f, 140.625f}), 100, 50, 200,
              100, "and back");
   // Through the camera: the target centre shows the camera position.
   view.SetCameraTransform(true, {100, 200, 0});
-  ExpectRect(view.PictureToTarget(gw::PictureRect{100, 200, 0, 0}), 960, 540, 0, 0, "camera");
-  ExpectRect(view.TargetToPicture(view.PictureToTarget(gw::PictureRect{10, 20, 30, 40})), 10, 20, 30, 40,
+  ExpectRect(view.ToTarget(gw::PictureRect{100, 200, 0, 0}), 960, 540, 0, 0, "camera");
+  ExpectRect(view.ToPicture(view.ToTarget(gw::PictureRect{10, 20, 30, 40})), 10, 20, 30, 40,
              "camera round trip");
 }
 

@@ -63,9 +63,7 @@ ErrorPainter::Target* ErrorPainter::TargetFor(SDL_Window* window) {
   if (it != targets_.end()) return it->second.get();
   auto target = std::make_unique<Target>();
   target->window = window;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  gfx::RequestGlContextAttributes();
   target->context = SDL_GL_CreateContext(window);
   if (target->context) {
     ImGuiContext* previous = ImGui::GetCurrentContext();

@@ -43,9 +43,7 @@ GlRendererInfo ProbeGlRenderer() {
   GlRendererInfo info;
   SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window) return info;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  gfx::RequestGlContextAttributes();
   if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
     SDL_GL_MakeCurrent(window, context);
     info.renderer = gfx::CurrentGlRenderer();

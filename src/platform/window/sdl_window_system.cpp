@@ -8,22 +8,13 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/gfx/gl/window_gl.h"
 #include "platform/window/media_event.h"
 #include "platform/window/terminate_signal.h"
 
 namespace gw::window {
 
 namespace {
-
-// The visual of every window must be able to carry the devices' GL 3.3 core contexts.
-void SetGlAttributes() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-}
 
 // The SDL event type of media events; 0 until the window system registers it.
 std::atomic<Uint32> g_mediaEventType{0};
@@ -53,7 +44,7 @@ SdlWindowSystem::SdlWindowSystem() {
   InstallTerminateHandlers();
   ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (!ok_) std::fprintf(stderr, "glimwright: SDL video cannot start: %s\n", SDL_GetError());
-  if (ok_) SetGlAttributes();
+  if (ok_) gfx::RequestGlContextAttributes();
   if (ok_) InstallLenientXErrorHandler();
   if (ok_ && g_mediaEventType.load() == 0) {
     const Uint32 type = SDL_RegisterEvents(1);

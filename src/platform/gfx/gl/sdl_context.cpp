@@ -4,6 +4,7 @@
 
 #include "platform/gfx/gl/gl_device.h"
 #include "platform/gfx/gl/gl_devices.h"
+#include "platform/gfx/gl/window_gl.h"
 
 namespace gw::gfx {
 namespace {
@@ -28,15 +29,6 @@ class SdlContext final : public GlContext {
   SDL_GLContext context_;
 };
 
-void SetGlAttributes() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The device draws into framebuffers of its own; the window only receives the result.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-}
 
 }  // namespace
 
@@ -46,7 +38,7 @@ SDL_Window* CreateGlWindow(const WindowRequest& request, gw::Error* error) {
     return nullptr;
   };
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video cannot start");
-  SetGlAttributes();
+  RequestGlContextAttributes();
   SDL_Window* window = nullptr;
   switch (request.mode) {
     case WindowRequest::Mode::Foreign: {
@@ -82,7 +74,7 @@ std::unique_ptr<Device> CreateWindowDevice(SDL_Window* window, bool vsync, gw::E
     if (error) *error = {kE_CreateDevice, "no window"};
     return nullptr;
   }
-  SetGlAttributes();
+  RequestGlContextAttributes();
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
     if (error) *error = {kE_CreateDevice, std::string("OpenGL 3.3 core is not available: ") + SDL_GetError()};
