@@ -37,6 +37,8 @@ class DS_PatternBrush : public DS_FX_Constructor {
   // "mix_color"; with a picture: "Pattern", "scale", "offset", "coord_transf", then the
   // picture draw.
   void RenderEffect(DS_ABRender& renderContext) override;
+  // Nothing to tile, nothing drawn: the brush then takes no part in the scene chain.
+  bool CanDraw() const override { return HasPattern() && DS_FX_Constructor::CanDraw(); }
 
   // (M11, M12, M21, M22) of scaling by the repeat factors (rx, ry), then turning by
   // `degrees`: rx = W / (width x scale), ry = H / (height x scale), each negated by its

@@ -36,6 +36,8 @@ class DS_WaterfallFX final : public DS_DirectionBased {
   // and the noise shift.
   void UpdateEffect(float t) override;
   void RenderEffect(DS_ABRender& renderContext) override;
+  // A hidden waterfall draws nothing, so it must not take the scene as a reader either.
+  bool CanDraw() const override { return hidden.Value() == 0 && DS_DirectionBased::CanDraw(); }
 
   const std::vector<Layer>& Layers() const { return layers_; }
   const gw::Vec2& NoiseShift() const { return noiseShift_; }

@@ -9,13 +9,16 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "areafx/ds_brush_obj.h"
 #include "areafx/ds_cloud_fx.h"
 #include "areafx/ds_light_fx.h"
 #include "areafx/ds_light_fx_ii.h"
 #include "areafx/ds_move_fx.h"
+#include "areafx/ds_pattern_brush.h"
 #include "areafx/ds_underwater_fx.h"
 #include "areafx/ds_water_fx.h"
 #include "areafx/ds_waterfall_fx.h"
@@ -153,6 +156,13 @@ const KindCase kKinds[] = {
      false, false, false},
 };
 
+const KindCase& KindNamed(std::string_view name) {
+  for (const KindCase& k : kKinds) {
+    if (name == k.name) return k;
+  }
+  throw std::out_of_range(std::string(name));
+}
+
 class AreaFxRender : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -285,6 +295,57 @@ TEST_F(AreaFxRender, ReadingTheSceneShowsWhatWasDrawnBeforeTheBrush) {
       if (reads == 1 && k.keepsWhite) EXPECT_GE(darkest, 150) << "the effect sees the square";
       if (reads == 0 && k.opaqueInMask) EXPECT_LT(darkest, 150) << "the effect reads the picture only";
     }
+  }
+}
+
+// A brush that would read the scene but draws nothing must not take the scene off the
+// screen: alone, the frame would stay whatever the screen held before; under another reader,
+// that reader would see a cleared target instead of the scene.
+TEST_F(AreaFxRender, AReaderThatDrawsNothingLeavesTheSceneInPlace) {
+  const gw::gfx::Pixels picture = Frame({}, "picture");
+  FakeObject whiteOut([&](DS_ABRender& r) { r.DrawTextured(gw::test::Quad(white_, 0, 0, kSize, kSize)); });
+  FakeObject square([&](DS_ABRender& r) { r.DrawTextured(gw::test::Quad(white_, 40, 8, 56, 24)); });
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<DS_FX_Constructor>()> make;
+  } cases[] = {
+      {"hidden_waterfall",
+       [&] {
+         auto fx = KindNamed("waterfall").make(blobs_);
+         static_cast<DS_WaterfallFX&>(*fx).hidden.Load(1);
+         return fx;
+       }},
+      {"pattern_without_picture",
+       [] {
+         auto fx = std::make_unique<DS_PatternBrush>();
+         fx->pattern.Load({u"C:\\test\\missing.png", 7});
+         fx->patternScale.Set(100);
+         return std::unique_ptr<DS_FX_Constructor>(std::move(fx));
+       }},
+  };
+  auto waves = KindNamed("waves").make(blobs_);
+  waves->readsScene.Load(1);
+  auto reader = Brush(*waves);
+  reader->UpdateFrame(0.5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto description = c.make();
+    description->readsScene.Load(1);
+    auto brush = Brush(*description);
+    brush->UpdateFrame(0.5f);
+    EXPECT_FALSE(brush->NeedsSceneTexture());
+
+    Frame({&whiteOut}, std::string(c.name) + "_before");  // the screen holds white
+    const gw::gfx::Pixels alone = Frame({brush.get(), &square}, std::string(c.name) + "_alone");
+    // The picture and the square drawn before the brush, nothing of the white screen.
+    EXPECT_LE(MaxDiff(alone, picture, 12, 40), 2);
+    EXPECT_LE(MaxDiff(alone, picture, 48, 48), 2);
+    EXPECT_GE(alone.At(48, 16)[1], 250);
+
+    // Under a working reader (first in the list, drawn last): the unpainted half of its
+    // re-drawn scene is the picture, not a cleared target.
+    const gw::gfx::Pixels under = Frame({reader.get(), brush.get()}, std::string(c.name) + "_under_reader");
+    EXPECT_LE(MaxDiffIn(under, picture, kPainted + 4, kSize), 2);
   }
 }
 
