@@ -1,6 +1,8 @@
 // The glimwright screensaver: the shell on SDL2/GL running the application that plays the
 // show carried by the executable (a bundled show, else the built-in demo), with its music
 // on SDL2_mixer.
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -11,19 +13,53 @@
 #include "platform/window/sdl_saver_platform.h"
 #include "resources/executable_resources.h"
 #include "shell/command_line.h"
+#include "shell/help_text.h"
 #include "shell/screen_settings.h"
 
+namespace {
+
+// The mode the command line and a screen locker's window select together.
+gw::shell::SaverMode ModeOf(const std::u16string& commandLine) {
+  if (gw::shell::HostWindowFromEnvironment(std::getenv("XSCREENSAVER_WINDOW"))) return gw::shell::SaverMode::Preview;
+  return gw::shell::ReadCommandLine(commandLine).mode;
+}
+
+bool DrawsTheShow(gw::shell::SaverMode mode) {
+  return mode == gw::shell::SaverMode::FullScreen || mode == gw::shell::SaverMode::Windowed ||
+         mode == gw::shell::SaverMode::Preview;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Help and "/r" end before any window, device or display connection exists.
+  if (gw::shell::IsHelpRequest(argc, argv)) {
+    std::fputs(gw::shell::HelpText().c_str(), stdout);
+    return 0;
+  }
+  const std::u16string commandLine = gw::shell::CommandLineFromArgs(argc, argv);
+  const gw::shell::SaverMode mode = ModeOf(commandLine);
+  if (mode == gw::shell::SaverMode::NoOp) return 0;
+
   gw::res::SetEmbeddedShow(gw::demo::DemoShowBytes());
   gw::config::ConfigStore settings = gw::config::ConfigStore::OpenDefault();
-  const bool forceSoftware =
-      gw::shell::AnyScreenDisablesHardware(settings.data(), std::string(gw::app::kSettingsKey));
-  gw::window::SdlSaverPlatform platform(forceSoftware);
+  const std::string key(gw::app::kSettingsKey);
+  // The saver draws on the first screen ("Screen 1"). When its settings turn hardware
+  // rendering off, the hardware driver must be asked who it is before any window exists;
+  // the settings dialog always runs on the hardware driver, where the choice can be undone.
+  gw::window::HardwareDisabledRule hardwareDisabled;
+  if (DrawsTheShow(mode) &&
+      settings.data().ReadDword(gw::shell::ScreenKeyPath(key, 0), "Disable Hardware").value_or(0) != 0) {
+    hardwareDisabled = [&](const gw::window::AdapterId& id) {
+      return gw::shell::ScreenDisablesHardware(settings.data(), key, 0, id);
+    };
+  }
+  gw::window::SdlSaverPlatform platform(hardwareDisabled);
   // Declared after the platform and before the saver: the players stop using the music
   // before the mixer goes, and the mixer goes before the platform shuts SDL down.
   std::unique_ptr<gw::audio::Mixer> mixer = gw::audio::CreateSdlMixer();
   gw::app::CVavirScreensaver saver(platform, mixer.get());
-  HRESULT hr = saver.Prepare(gw::shell::CommandLineFromArgs(argc, argv));
+  HRESULT hr = saver.Prepare(commandLine);
   if (gw::Failed(hr)) {
     saver.DisplayErrorMsg(hr);
     return 0;

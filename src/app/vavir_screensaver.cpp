@@ -93,7 +93,7 @@ HRESULT CVavirScreensaver::ResetDeviceResources() {
     if (currentPlayer_ && currentPlayer_->loaded()) currentPlayer_->RestoreAfterReset(musicOpened_);
   } catch (const std::exception& e) {
     shell::Trace().Trace("CVavirScreensaver::ResetDeviceResources", e.what());
-    SetError(kE_MediaNotFound);
+    SetError(kE_MediaNotFound, std::string("restoring the show after a device reset: ") + e.what());
   }
   return kS_OK;
 }
@@ -115,7 +115,7 @@ HRESULT CVavirScreensaver::Draw() {
     char code[32];
     std::snprintf(code, sizeof code, "error 0x%08X: ", static_cast<unsigned>(shown));
     shell::Trace().Trace("CVavirScreensaver::Draw", code + error.message);
-    SetError(shown);
+    SetError(shown, error.message);
   }
   return kS_OK;
 }

@@ -1,11 +1,13 @@
 #include "shell/d3d_screensaver.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/config/config_store.h"
 #include "shell/display_settings_dialog.h"
 #include "shell/display_settings_ui.h"
 #include "shell/screen_settings.h"
+#include "shell/test_window.h"
 #include "shell/trace_log.h"
 
 namespace gw::shell {
@@ -26,9 +28,26 @@ CD3DScreensaver::~CD3DScreensaver() {
 
 CD3DScreensaver* CD3DScreensaver::Current() { return g_current; }
 
-void CD3DScreensaver::SetError(HRESULT code) {
+void CD3DScreensaver::SetError(HRESULT code, std::string cause) {
   errorFlag_ = true;
   errorCode_ = code;
+  if (!cause.empty() && std::find(errorCauses_.begin(), errorCauses_.end(), cause) == errorCauses_.end()) {
+    errorCauses_.push_back(std::move(cause));
+  }
+}
+
+std::string CD3DScreensaver::UnusableAdaptersCause() const {
+  if (adapters_.empty()) return "the graphics system lists no display";
+  std::string cause;
+  for (size_t i = 0; i < adapters_.size(); ++i) {
+    const AdapterRecord& a = adapters_[i];
+    if (!cause.empty()) cause += "; ";
+    cause += "display " + std::to_string(i + 1) + " (" + a.identifier.description + ", " +
+             std::to_string(a.desktopMode.width) + " x " + std::to_string(a.desktopMode.height) + "): ";
+    cause += a.deviceKinds.empty() ? "no OpenGL device accepted its formats"
+                                   : "no 32-bit display mode of at least 640 x 400";
+  }
+  return cause;
 }
 
 HRESULT CD3DScreensaver::Prepare(const std::u16string& commandLine) {
@@ -39,17 +58,27 @@ HRESULT CD3DScreensaver::Prepare(const std::u16string& commandLine) {
   EnumerateMonitors();
 
   if (mode_ == SaverMode::Preview || mode_ == SaverMode::FullScreen || mode_ == SaverMode::Windowed) {
-    if (HRESULT hr = CreateSaverWindows(); Failed(hr)) SetError(hr);
+    if (HRESULT hr = CreateSaverWindows(); Failed(hr)) {
+      std::string cause = windows_.LastError();
+      if (cause.empty() && mode_ == SaverMode::Preview && parentWindow_ == 0 && hostWindow_ == 0) {
+        cause = "/p was given no window to draw in (it needs the decimal id of an X window)";
+      }
+      if (cause.empty() && monitors_.empty()) cause = "no monitor was found";
+      SetError(hr, cause.empty() ? "the saver's window could not be created" : cause);
+    }
   }
   if (mode_ == SaverMode::Preview && mainWindow_ != 0) PreviewWait();
 
   display_ = platform_.CreateDisplaySystem();
   if (!display_) {
-    SetError(kE_NoDirect3D);
+    const std::string cause = platform_.LastError();
+    SetError(kE_NoDirect3D, cause.empty() ? "the graphics system could not start" : cause);
     return kS_OK;
   }
   if (HRESULT hr = PrepareDeviceList(); Failed(hr)) {
-    SetError(hr);
+    char cause[64];
+    std::snprintf(cause, sizeof cause, "PrepareDeviceList failed (0x%08X)", static_cast<unsigned>(hr));
+    SetError(hr, cause);
     return kS_OK;
   }
   DeviceListOptions options;
@@ -59,10 +88,14 @@ HRESULT CD3DScreensaver::Prepare(const std::u16string& commandLine) {
                                [this](const DeviceCaps& caps, uint32_t behaviour, Format f) {
                                  return AcceptDevice(caps, behaviour, f);
                                });
-  bool usable = false;
-  for (const AdapterRecord& a : adapters_) usable = usable || a.hardwareUsable || a.softwareUsable;
+  // The windowed modes draw at any screen size; full screen needs a mode (Configure shows
+  // the full-screen choices).
+  const bool inWindow = mode_ == SaverMode::Preview || mode_ == SaverMode::Windowed;
+  const bool usable = std::any_of(adapters_.begin(), adapters_.end(), [&](const AdapterRecord& a) {
+    return a.hardwareUsable || a.softwareUsable || (inWindow && ChooseWindowedKind(a, allowReference_) >= 0);
+  });
   if (!usable) {
-    SetError(kE_NoCompatibleDevices);
+    SetError(kE_NoCompatibleDevices, UnusableAdaptersCause());
     return kS_OK;
   }
   LoadSettings();
@@ -156,7 +189,9 @@ HRESULT CD3DScreensaver::CreateSaverWindows() {
       if (mainWindow_ != 0) windows_.ShowCursor(false);
       break;
     case SaverMode::Windowed:
-      mainWindow_ = windows_.CreateTestWindow({50, 50, 650, 450}, title_);
+      // On the first monitor, shrunk to fit a small screen.
+      mainWindow_ = windows_.CreateTestWindow(TestWindowRect(monitors_.empty() ? Rect{} : monitors_[0].screenRect),
+                                              title_);
       break;
     default: break;
   }
@@ -259,20 +294,29 @@ bool CD3DScreensaver::ErrorText(HRESULT code, std::string* text) {
   return message.recognised;
 }
 
+void CD3DScreensaver::ReportError(const char* method, HRESULT code, const std::string& text) {
+  Trace().Trace(method, text);
+  std::fprintf(stderr, "%s: %s (0x%08X)\n", title_.c_str(), text.c_str(), static_cast<unsigned>(code));
+  for (const std::string& cause : errorCauses_) {
+    Trace().Trace(method, "cause: " + cause);
+    std::fprintf(stderr, "%s: cause: %s\n", title_.c_str(), cause.c_str());
+  }
+  std::fflush(stderr);
+}
+
 HRESULT CD3DScreensaver::DisplayErrorMsg(HRESULT code) {
   std::string text;
   ErrorText(code, &text);
-  Trace().Trace("CD3DScreensaver::DisplayErrorMsg", text);
-  // Over a screen locker nobody could dismiss a message box: the host's log gets it.
-  if (hostWindow_ != 0) {
-    std::fprintf(stderr, "%s: %s (0x%08X)\n", title_.c_str(), text.c_str(), static_cast<unsigned>(code));
-  } else {
-    windows_.ShowMessageBox(mainWindow_, title_, text, /*error=*/true);
-  }
+  // The message and what lies under it always reach stderr and the trace log: over a screen
+  // locker nobody could dismiss a message box, and without a display none can be shown.
+  ReportError("CD3DScreensaver::DisplayErrorMsg", code, text);
+  if (hostWindow_ == 0) windows_.ShowMessageBox(mainWindow_, title_, text, /*error=*/true);
   return code;
 }
 
-int CD3DScreensaver::ChooseAdapter() const { return gw::shell::ChooseAdapter(monitors_, adapters_); }
+int CD3DScreensaver::ChooseAdapter(bool windowed) const {
+  return gw::shell::ChooseAdapter(monitors_, adapters_, windowed);
+}
 
 void CD3DScreensaver::ReadScreenSettings() {
   if (registryKeyPath_.empty()) return;

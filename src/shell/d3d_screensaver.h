@@ -75,7 +75,8 @@ class CD3DScreensaver {
   void ShowErrorScreen();
   void SelectRenderUnit(int unit);
   void ChangeSaverPassword() {}  // no password hooks on this platform
-  int ChooseAdapter() const;
+  // The adapter for full screen, or for a window (usable at any screen size).
+  int ChooseAdapter(bool windowed = false) const;
   HRESULT CreateFullScreenDevice(int unit);
   HRESULT CreateWindowedDevice(int unit);
   void ReadScreenSettings();
@@ -83,8 +84,10 @@ class CD3DScreensaver {
   // The display-settings dialog (modal); changes stay in memory until written.
   void ShowDisplaySettings(WindowHandle owner);
 
-  // Sets the one-way error flag (the loop then shows the error screen).
-  void SetError(HRESULT code);
+  // Sets the one-way error flag (the loop then shows the error screen). `cause` says what
+  // failed underneath (the call, the GL or SDL error text); it goes to stderr and the trace
+  // log with the message once the message is shown.
+  void SetError(HRESULT code, std::string cause = {});
   // Ends the frame loop at its next pass (the quit message).
   void PostQuit() { quitPosted_ = true; }
 
@@ -94,6 +97,7 @@ class CD3DScreensaver {
   WindowHandle mainWindow() const { return mainWindow_; }
   bool errorFlag() const { return errorFlag_; }
   HRESULT errorCode() const { return errorCode_; }
+  const std::vector<std::string>& errorCauses() const { return errorCauses_; }
   bool windowed() const { return windowed_; }
   bool quitPosted() const { return quitPosted_; }
   float appTime() const { return appTime_; }
@@ -126,6 +130,8 @@ class CD3DScreensaver {
   bool errorFlag_ = false;
   HRESULT errorCode_ = kS_OK;
   std::string errorText_;
+  std::vector<std::string> errorCauses_;  // what failed underneath, oldest first, no repeats
+  bool errorScreenReported_ = false;      // the error screen's message went to stderr
   std::string title_ = "Screen Saver";
   std::string registryKeyPath_;
   bool isWin9x_ = false;            // always false here
@@ -159,6 +165,12 @@ class CD3DScreensaver {
 
  private:
   DeviceRequest MakeDeviceRequest();
+  // Writes the message, its code and the causes to stderr and the trace log (under `method`).
+  void ReportError(const char* method, HRESULT code, const std::string& text);
+  // Why no adapter can draw, display by display.
+  std::string UnusableAdaptersCause() const;
+  // What failed when a device of that kind ("windowed", "full-screen") was created.
+  std::string DeviceFailureCause(const char* kind, HRESULT hr) const;
   void PreviewWait();
 };
 

@@ -1,6 +1,7 @@
 // The device side of CD3DScreensaver: starting and releasing the render units, the frame,
 // the frame-rate text and the error screen.
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/config/config_store.h"
 #include "shell/d3d_screensaver.h"
@@ -8,6 +9,25 @@
 #include "shell/screen_settings.h"
 
 namespace gw::shell {
+
+namespace {
+
+// "<what> failed (0x8200000E)".
+std::string CodeCause(const std::string& what, HRESULT hr) {
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
+  return what + " failed (" + code + ")";
+}
+
+}  // namespace
+
+std::string CD3DScreensaver::DeviceFailureCause(const char* kind, HRESULT hr) const {
+  std::string cause = CodeCause(std::string("creating the ") + kind + " device", hr);
+  if (display_) {
+    if (const std::string detail = display_->LastError(); !detail.empty()) cause += ": " + detail;
+  }
+  return cause;
+}
 
 DeviceRequest CD3DScreensaver::MakeDeviceRequest() {
   DeviceRequest request;
@@ -51,16 +71,16 @@ HRESULT CD3DScreensaver::Start3DEnvironment() {
   if (mode_ == SaverMode::Preview || mode_ == SaverMode::Windowed) {
     windowed_ = true;
     wholeScreenRect_ = currentScreenRect_ = windows_.ClientRect(mainWindow_);
-    int a = ChooseAdapter();
+    int a = ChooseAdapter(/*windowed=*/true);
     if (a < 0) {
-      SetError(kE_CreateDevice);
+      SetError(kE_CreateDevice, "no display has an OpenGL device that can draw in a window");
     } else {
       adapters_[a].window = mainWindow_;
       units_.emplace_back();
       units_.back().adapterIndex = a;
-      if (Failed(CreateWindowedDevice(static_cast<int>(units_.size()) - 1))) {
+      if (HRESULT hr = CreateWindowedDevice(static_cast<int>(units_.size()) - 1); Failed(hr)) {
         units_.pop_back();
-        SetError(mode_ == SaverMode::Preview ? kE_NoPreview : kE_CreateDevice);
+        SetError(mode_ == SaverMode::Preview ? kE_NoPreview : kE_CreateDevice, DeviceFailureCause("windowed", hr));
       }
     }
   } else {
@@ -69,7 +89,7 @@ HRESULT CD3DScreensaver::Start3DEnvironment() {
     // One screen shows the saver; the others stay black.
     for (AdapterRecord& a : adapters_) a.leaveBlack = true;
     if (chosen < 0) {
-      SetError(kE_NoCompatibleDevices);
+      SetError(kE_NoCompatibleDevices, UnusableAdaptersCause());
     } else {
       adapters_[chosen].leaveBlack = false;
     }
@@ -82,9 +102,9 @@ HRESULT CD3DScreensaver::Start3DEnvironment() {
       adapter.window = monitor.window;
       units_.emplace_back();
       units_.back().adapterIndex = a;
-      if (Failed(CreateFullScreenDevice(static_cast<int>(units_.size()) - 1))) {
+      if (HRESULT hr = CreateFullScreenDevice(static_cast<int>(units_.size()) - 1); Failed(hr)) {
         units_.pop_back();
-        SetError(kE_CreateDevice);
+        SetError(kE_CreateDevice, DeviceFailureCause("full-screen", hr));
       }
     }
   }
@@ -115,13 +135,13 @@ HRESULT CD3DScreensaver::Start3DEnvironment() {
   }
   for (size_t i = 0; i < units_.size(); ++i) {
     SelectRenderUnit(static_cast<int>(i));
-    if (Failed(CreateDeviceResources())) {
-      SetError(kE_CreateDeviceResources);
+    if (HRESULT hr = CreateDeviceResources(); Failed(hr)) {
+      SetError(kE_CreateDeviceResources, CodeCause("CreateDeviceResources", hr));
       continue;
     }
     units_[i].resourcesCreated = true;
-    if (Failed(ResetDeviceResources())) {
-      SetError(kE_CreateDeviceResources);
+    if (HRESULT hr = ResetDeviceResources(); Failed(hr)) {
+      SetError(kE_CreateDeviceResources, CodeCause("ResetDeviceResources", hr));
       continue;
     }
     units_[i].resourcesReset = true;
@@ -182,10 +202,10 @@ void CD3DScreensaver::Render3DEnvironment() {
           ReleaseVolatileResources();
           unit.resourcesReset = false;
         }
-        if (Failed(unit.device->Reset(unit.present))) {
-          SetError(kE_ResetFailed);
-        } else if (Failed(ResetDeviceResources())) {
-          SetError(kE_ResetFailed);
+        if (HRESULT hr = unit.device->Reset(unit.present); Failed(hr)) {
+          SetError(kE_ResetFailed, CodeCause("the device's Reset after it was lost", hr));
+        } else if (HRESULT hr2 = ResetDeviceResources(); Failed(hr2)) {
+          SetError(kE_ResetFailed, CodeCause("ResetDeviceResources after a device reset", hr2));
         } else {
           unit.resourcesReset = true;
         }
@@ -223,6 +243,10 @@ void CD3DScreensaver::ShowErrorScreen() {
   float dt = lastErrorScreenTime_ < 0 ? 0.0f : static_cast<float>(now - lastErrorScreenTime_);
   lastErrorScreenTime_ = now;
   if (errorText_.empty()) ErrorText(errorCode_, &errorText_);
+  if (!errorScreenReported_) {
+    errorScreenReported_ = true;
+    ReportError("CD3DScreensaver::ShowErrorScreen", errorCode_, errorText_);
+  }
   for (MonitorRecord& monitor : monitors_) {
     if (monitor.window == 0) continue;
     Rect bounds = windowed_ || mode_ != SaverMode::FullScreen

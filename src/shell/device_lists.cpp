@@ -107,9 +107,11 @@ AdapterRecord BuildAdapterRecord(DisplaySystem& display, int ordinal, const Devi
     kind.windowedOk = std::any_of(confirmed.begin(), confirmed.end(), [&](const ConfirmedFormat& c) {
       return c.format == formats.front();
     });
-    if (kind.modes.empty() || adapter.deviceKinds.size() >= AdapterRecord::kMaxKinds) continue;
-    if (type == DeviceType::HAL) adapter.hardwareUsable = true;
-    if (type == DeviceType::SW) adapter.softwareUsable = true;
+    // A kind without full-screen modes still draws in a window (a screen smaller than
+    // 640 x 400 has no such modes); only modes make it usable full screen.
+    if ((kind.modes.empty() && !kind.windowedOk) || adapter.deviceKinds.size() >= AdapterRecord::kMaxKinds) continue;
+    if (!kind.modes.empty() && type == DeviceType::HAL) adapter.hardwareUsable = true;
+    if (!kind.modes.empty() && type == DeviceType::SW) adapter.softwareUsable = true;
     adapter.deviceKinds.push_back(std::move(kind));
   }
   return adapter;
@@ -148,23 +150,26 @@ int DefaultModeIndex(const std::vector<ModeRecord>& modes) {
   return chosen;
 }
 
-int ChooseAdapter(const std::vector<MonitorRecord>& monitors, const std::vector<AdapterRecord>& adapters) {
+static int FindKind(const AdapterRecord& adapter, DeviceType type, bool windowed) {
+  for (size_t k = 0; k < adapter.deviceKinds.size(); ++k) {
+    const DeviceKindRecord& kind = adapter.deviceKinds[k];
+    if (kind.type == type && (windowed ? kind.windowedOk : !kind.modes.empty())) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+int ChooseAdapter(const std::vector<MonitorRecord>& monitors, const std::vector<AdapterRecord>& adapters,
+                  bool windowed) {
   int software = -1;
   for (const MonitorRecord& monitor : monitors) {
     int a = monitor.adapterIndex;
     if (a < 0 || a >= static_cast<int>(adapters.size())) continue;
-    if (adapters[a].hardwareUsable) return a;
-    if (adapters[a].softwareUsable) software = a;
+    const AdapterRecord& adapter = adapters[a];
+    const bool hardware = windowed ? FindKind(adapter, DeviceType::HAL, true) >= 0 : adapter.hardwareUsable;
+    if (hardware) return a;
+    if (windowed ? FindKind(adapter, DeviceType::SW, true) >= 0 : adapter.softwareUsable) software = a;
   }
   return software;
-}
-
-static int FindKind(const AdapterRecord& adapter, DeviceType type, bool needWindowed) {
-  for (size_t k = 0; k < adapter.deviceKinds.size(); ++k) {
-    const DeviceKindRecord& kind = adapter.deviceKinds[k];
-    if (kind.type == type && (!needWindowed || kind.windowedOk)) return static_cast<int>(k);
-  }
-  return -1;
 }
 
 static int ChooseKind(const AdapterRecord& adapter, bool allowReference, bool windowed) {

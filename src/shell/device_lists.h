@@ -51,10 +51,12 @@ std::vector<AdapterRecord> BuildDeviceLists(DisplaySystem& display, std::vector<
 int DefaultModeIndex(const std::vector<ModeRecord>& modes);
 
 // The adapter of the first monitor whose adapter has a usable hardware device, else of
-// the last with a usable software device, else -1.
-int ChooseAdapter(const std::vector<MonitorRecord>& monitors, const std::vector<AdapterRecord>& adapters);
+// the last with a usable software device, else -1. Full screen a device is usable with a
+// mode of at least 640 x 400; `windowed`, with the desktop format (any screen size).
+int ChooseAdapter(const std::vector<MonitorRecord>& monitors, const std::vector<AdapterRecord>& adapters,
+                  bool windowed = false);
 
-// Device kind for full screen / for a window; -1 when there is none.
+// Device kind for full screen (one with modes) / for a window; -1 when there is none.
 int ChooseFullScreenKind(const AdapterRecord& adapter, bool allowReference);
 int ChooseWindowedKind(const AdapterRecord& adapter, bool allowReference);
 

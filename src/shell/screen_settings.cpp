@@ -4,6 +4,21 @@
 
 namespace gw::shell {
 
+namespace {
+
+// The screen's stored adapter is `adapterId`, or none is stored (all zero).
+bool StoredAdapterMatches(const config::ConfigData& store, const std::string& screenKey,
+                          const std::array<uint8_t, 16>& adapterId) {
+  std::array<uint8_t, 16> stored{};
+  if (auto id = store.ReadBinary(screenKey, "Adapter ID")) {
+    std::copy_n(id->begin(), std::min<size_t>(id->size(), stored.size()), stored.begin());
+  }
+  const bool absent = std::all_of(stored.begin(), stored.end(), [](uint8_t b) { return b == 0; });
+  return absent || stored == adapterId;
+}
+
+}  // namespace
+
 std::string ScreenKeyPath(const std::string& keyPath, int monitorIndex) {
   std::string path = keyPath;
   if (!path.empty() && path.back() != '\\') path += '\\';
@@ -19,13 +34,8 @@ void ReadScreenSettings(const config::ConfigData& store, const std::string& keyP
     if (a < 0 || a >= static_cast<int>(adapters.size())) continue;
     AdapterRecord& adapter = adapters[a];
     std::string key = ScreenKeyPath(keyPath, static_cast<int>(m));
-    std::array<uint8_t, 16> stored{};
-    if (auto id = store.ReadBinary(key, "Adapter ID")) {
-      std::copy_n(id->begin(), std::min<size_t>(id->size(), stored.size()), stored.begin());
-    }
     if (auto v = store.ReadDword(key, "Leave Black")) adapter.leaveBlack = *v != 0;
-    bool absent = std::all_of(stored.begin(), stored.end(), [](uint8_t b) { return b == 0; });
-    if (!absent && stored != adapter.identifier.deviceId) continue;
+    if (!StoredAdapterMatches(store, key, adapter.identifier.deviceId)) continue;
     if (auto v = store.ReadDword(key, "Disable Hardware")) adapter.disableHardware = *v != 0;
     if (auto v = store.ReadDword(key, "Width")) adapter.savedWidth = *v;
     if (auto v = store.ReadDword(key, "Height")) adapter.savedHeight = *v;
@@ -33,11 +43,10 @@ void ReadScreenSettings(const config::ConfigData& store, const std::string& keyP
   }
 }
 
-bool AnyScreenDisablesHardware(const config::ConfigData& store, const std::string& keyPath) {
-  for (int m = 0; m < 9; ++m) {
-    if (store.ReadDword(ScreenKeyPath(keyPath, m), "Disable Hardware").value_or(0) != 0) return true;
-  }
-  return false;
+bool ScreenDisablesHardware(const config::ConfigData& store, const std::string& keyPath, int monitorIndex,
+                            const std::array<uint8_t, 16>& adapterId) {
+  const std::string key = ScreenKeyPath(keyPath, monitorIndex);
+  return store.ReadDword(key, "Disable Hardware").value_or(0) != 0 && StoredAdapterMatches(store, key, adapterId);
 }
 
 void WriteSavedMode(config::ConfigData& store, const std::string& keyPath, int monitorIndex,

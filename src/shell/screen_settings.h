@@ -22,9 +22,12 @@ void WriteScreenSettings(config::ConfigData& store, const std::string& keyPath,
                          const std::vector<MonitorRecord>& monitors, const std::vector<AdapterRecord>& adapters,
                          bool allScreensSame);
 
-// Whether the user disabled hardware rendering on any screen (the GL driver must then be
-// the software one, which is decided before any window exists).
-bool AnyScreenDisablesHardware(const config::ConfigData& store, const std::string& keyPath);
+// Whether "Disable Hardware" is on for the screen `monitorIndex` (0 for "Screen 1") driven by
+// the adapter `adapterId`. Like every adapter-specific value it counts only when the
+// screen's stored "Adapter ID" is that adapter's or absent (all zero): a key left by another
+// adapter turns nothing off.
+bool ScreenDisablesHardware(const config::ConfigData& store, const std::string& keyPath, int monitorIndex,
+                            const std::array<uint8_t, 16>& adapterId);
 
 // The saved mode of one adapter after a full-screen fallback.
 void WriteSavedMode(config::ConfigData& store, const std::string& keyPath, int monitorIndex,

@@ -8,6 +8,7 @@
 #include "fakes.h"
 #include "platform/config/config_store.h"
 #include "shell/d3d_screensaver.h"
+#include "shell/test_window.h"
 #include "support/temp_folder.h"
 
 namespace gw::shell {
@@ -84,20 +85,33 @@ TEST_F(ShellTest, ErrorTableEveryCodeAndAnUnknownOne) {
   };
   const Row rows[] = {
       {kE_FAIL, true, "There was an unspecified problem with this screen saver."},
-      {kE_NoDirect3D, true, "Direct3D 8.0 could not be initialized.  Please install the latest version of DirectX."},
+      {kE_NoDirect3D, true,
+       "OpenGL 3.3 could not be initialized. Install a graphics driver with OpenGL 3.3 (Mesa's software renderer "
+       "will do) and start the screen saver inside a graphical session."},
       {kE_CouldNotInitialize, true, "Could not initialize the screen saver."},
-      {kE_CreateDevice, true, "Could not create the Direct3D device."},
-      {kE_NoCompatibleDevices, true, "Could not find any compatible Direct3D devices."},
-      {kE_NoHardwareDevice, true, "No hardware-accelerated Direct3D devices were found."},
+      {kE_CreateDevice, true,
+       "Could not create the OpenGL 3.3 device. Update the graphics driver, or turn off hardware rendering in the "
+       "display settings to draw with Mesa's software renderer."},
+      {kE_NoCompatibleDevices, true,
+       "Could not find any compatible OpenGL 3.3 devices. Install a graphics driver with OpenGL 3.3 or Mesa's "
+       "software renderer, and check that the screen is at least 640 by 400 pixels."},
+      {kE_NoHardwareDevice, true,
+       "No hardware-accelerated OpenGL 3.3 devices were found. Install the OpenGL driver of your graphics card, or "
+       "Mesa's software renderer and turn off hardware rendering in the display settings."},
       {kE_HardwareLacksFeatures, true,
-       "This screen saver requires functionality that is not available on your Direct3D hardware accelerator."},
+       "This screen saver requires functionality that is not available on your OpenGL 3.3 graphics driver. Update "
+       "the driver, or turn off hardware rendering in the display settings to use Mesa's software renderer."},
       {kE_DisplayModeLacksFeatures, true,
-       "This screen saver requires functionality that is not available on your Direct3D hardware accelerator with "
-       "the current desktop display settings."},
+       "This screen saver requires functionality that is not available on your OpenGL 3.3 graphics driver with the "
+       "current display settings. Choose another display mode in the display settings, or update the driver."},
       {kE_MediaNotFound, true, "Could not load required media."},
-      {kE_ResetFailed, true, "Could not reset the Direct3D device."},
+      {kE_ResetFailed, true,
+       "Could not reset the OpenGL 3.3 device. Update the graphics driver, or turn off hardware rendering in the "
+       "display settings to use Mesa's software renderer."},
       {kE_OUTOFMEMORY, true, "Not enough memory."},
-      {kE_OUTOFVIDEOMEMORY, true, "Not enough video memory."},
+      {kE_OUTOFVIDEOMEMORY, true,
+       "Not enough video memory. Close programs that use the graphics card, or choose a smaller display mode in the "
+       "display settings."},
       {kE_NoPreview, true, "No preview available"},
       {static_cast<HRESULT>(0x82000002u), false, "There was an unspecified problem with this screen saver."},
       {kE_CreateDeviceResources, false, "There was an unspecified problem with this screen saver."},
@@ -218,6 +232,7 @@ TEST_F(ShellTest, HostWindowOverridesTheArgumentsAndTerminateEnds) {
 
 TEST_F(ShellTest, NoDisplaySystemShowsTheErrorScreen) {
   platform.makeDisplay = nullptr;
+  platform.lastError = "SDL_GL_CreateContext for OpenGL 3.3 core: GLXBadFBConfig";
   CountingSaver saver(platform);
   int idle = 0;
   platform.win.onIdle = [&](testing::FakeWindows& w) {
@@ -226,11 +241,17 @@ TEST_F(ShellTest, NoDisplaySystemShowsTheErrorScreen) {
   saver.Prepare(u"saver.scr /s");
   EXPECT_TRUE(saver.errorFlag());
   EXPECT_EQ(saver.errorCode(), kE_NoDirect3D);
+  ::testing::internal::CaptureStderr();
   saver.Run();
+  const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(saver.draws, 0);
   EXPECT_GE(platform.win.errorPaints, 1);
-  EXPECT_EQ(platform.win.lastText,
-            "Direct3D 8.0 could not be initialized.  Please install the latest version of DirectX.");
+  EXPECT_EQ(platform.win.lastText, ErrorMessageFor(kE_NoDirect3D).text);
+  // The box says what to do; stderr also says what failed underneath, once.
+  EXPECT_NE(err.find(std::string(ErrorMessageFor(kE_NoDirect3D).text) + " (0x82000001)"), std::string::npos) << err;
+  const std::string cause = "cause: SDL_GL_CreateContext for OpenGL 3.3 core: GLXBadFBConfig";
+  EXPECT_NE(err.find(cause), std::string::npos) << err;
+  EXPECT_EQ(err.find(cause), err.rfind(cause)) << err;
   EXPECT_EQ(platform.win.lastBox.width(), 300);
   EXPECT_EQ(platform.win.lastBox.height(), 150);
 }
@@ -262,6 +283,64 @@ TEST_F(ShellTest, NoUsableAdapterAndPreviewDeviceFailure) {
   EXPECT_EQ(saver.errorCode(), kE_NoPreview);
   EXPECT_EQ(platform.win.lastText, "No preview available");
   EXPECT_EQ(platform.win.lastBox, (Rect{0, 0, 152, 112}));  // the whole preview
+}
+
+// A screen smaller than 640 x 400 has no full-screen mode: the test window still fits it
+// and plays; full screen says why it cannot.
+TEST_F(ShellTest, SmallScreenTestWindowFitsAndPlays) {
+  platform.win.monitors = {{"Fake adapter", "Small monitor", 1, {0, 0, 640, 360}}};
+  platform.makeDisplay = [] {
+    auto d = std::make_unique<FakeDisplay>();
+    d->adapters = {HardwareAdapter({{640, 360}})};
+    d->adapters[0].desktop = {640, 360, 60, Format::X8R8G8B8};
+    return d;
+  };
+  {
+    CountingSaver saver(platform);
+    int idle = 0;
+    platform.win.onIdle = [&](testing::FakeWindows& w) {
+      if (++idle == 5) w.events.push_back(Ev(EventKind::CloseRequest, 100));
+    };
+    ASSERT_EQ(saver.Prepare(u"glimwright /t"), kS_OK);
+    EXPECT_FALSE(saver.errorFlag()) << std::hex << saver.errorCode();
+    ASSERT_EQ(platform.win.windows.count(100), 1u);
+    const Rect window = platform.win.windows[100].rect;
+    EXPECT_GE(window.left, 0);
+    EXPECT_GE(window.top, 20);  // room for the caption above the client area
+    EXPECT_LE(window.right, 640);
+    EXPECT_LE(window.bottom, 360);
+    EXPECT_GE(window.width(), 400);
+    EXPECT_EQ(saver.Run(), 0);
+    EXPECT_GE(saver.draws, 3);
+    EXPECT_EQ(platform.win.errorPaints, 0);
+  }
+  platform.win.windows.clear();
+  platform.win.onIdle = nullptr;
+  CountingSaver saver(platform);
+  saver.Prepare(u"glimwright /s");
+  EXPECT_EQ(saver.errorCode(), kE_NoCompatibleDevices);
+  ASSERT_EQ(saver.errorCauses().size(), 1u);
+  EXPECT_NE(saver.errorCauses()[0].find("640 x 360): no 32-bit display mode of at least 640 x 400"), std::string::npos)
+      << saver.errorCauses()[0];
+}
+
+TEST(TestWindowRect, TheUsualWindowOrTheSameShapeInsideASmallScreen) {
+  EXPECT_EQ(TestWindowRect({0, 0, 1280, 1024}), (Rect{50, 50, 650, 450}));
+  EXPECT_EQ(TestWindowRect({1920, 0, 3840, 1080}), (Rect{1970, 50, 2570, 450}));  // from the screen's corner
+  EXPECT_EQ(TestWindowRect({}), (Rect{50, 50, 650, 450}));                          // no monitor known
+  for (const Rect screen : {Rect{0, 0, 640, 360}, Rect{0, 0, 650, 450}, Rect{0, 0, 800, 480}, Rect{100, 0, 420, 240}}) {
+    SCOPED_TRACE(std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
+    const Rect r = TestWindowRect(screen);
+    // A margin of a tenth of the screen, at most 50 pixels, on every side.
+    const int mx = std::min(50, screen.width() / 10), my = std::min(50, screen.height() / 10);
+    EXPECT_GE(r.left, screen.left + mx);
+    EXPECT_GE(r.top, screen.top + my);
+    EXPECT_LE(r.right, screen.right - mx);
+    EXPECT_LE(r.bottom, screen.bottom - my);
+    EXPECT_NEAR(static_cast<double>(r.width()) / r.height(), 1.5, 0.02);
+    // As large as the margins allow in one direction.
+    EXPECT_TRUE(r.width() >= screen.width() - 2 * mx - 1 || r.height() >= screen.height() - 2 * my - 1);
+  }
 }
 
 TEST_F(ShellTest, PreviewWithoutParentReportsInsteadOfHanging) {

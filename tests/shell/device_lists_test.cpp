@@ -39,10 +39,14 @@ TEST(BuildAdapterRecord, NoLargeEnoughModeMeansNoUsableKinds) {
   FakeDisplay display;
   display.adapters = {HardwareAdapter({{639, 480}, {1024, 399}})};
   AdapterRecord r = BuildAdapterRecord(display, 0, {}, nullptr);
-  EXPECT_TRUE(r.deviceKinds.empty());
   EXPECT_TRUE(r.hasHardware);  // the device type exists ...
   EXPECT_FALSE(r.hardwareUsable);  // ... but has no mode
   EXPECT_FALSE(r.softwareUsable);
+  // Nothing full screen; a window still draws with the desktop format.
+  for (const DeviceKindRecord& kind : r.deviceKinds) EXPECT_TRUE(kind.modes.empty());
+  EXPECT_EQ(ChooseFullScreenKind(r, false), -1);
+  ASSERT_GE(ChooseWindowedKind(r, false), 0);
+  EXPECT_EQ(r.deviceKinds[ChooseWindowedKind(r, false)].type, DeviceType::HAL);
 }
 
 TEST(BuildAdapterRecord, ModeCollectionStopsAtOneHundred) {

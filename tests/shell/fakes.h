@@ -211,6 +211,7 @@ class FakePlatform : public SaverPlatform {
   DeviceLog log;                   // outlives the display
   std::function<std::unique_ptr<FakeDisplay>()> makeDisplay;
   std::string host;  // the XSCREENSAVER_WINDOW setting
+  std::string lastError;  // why CreateDisplaySystem answers nothing
 
   WindowSystem& windows() override { return win; }
   std::unique_ptr<DisplaySystem> CreateDisplaySystem() override {
@@ -220,6 +221,7 @@ class FakePlatform : public SaverPlatform {
     display = d.get();
     return d;
   }
+  std::string LastError() const override { return lastError; }
   const char* HostWindowSetting() override { return host.empty() ? nullptr : host.c_str(); }
   int priorityLowered = 0;
   void LowerPriority() override { ++priorityLowered; }

@@ -73,14 +73,37 @@ TEST_F(ScreenSettingsTest, AbsentIdCountsAsThisAdapterAndAbsentValuesChangeNothi
 namespace gw::shell {
 namespace {
 
-TEST(AnyScreenDisablesHardware, LooksAtEveryScreenKey) {
-  config::ConfigData store;
+// The saver decides before any window exists whether the GL driver must be the software
+// one: only "Screen 1"'s own setting for this very adapter may turn the hardware off.
+TEST(ScreenDisablesHardware, OnlyTheScreensOwnAdapterOrAnAbsentIdCounts) {
   const std::string key = "Software\\Brimvale\\Tessaline\\Screensaver";
-  EXPECT_FALSE(AnyScreenDisablesHardware(store, key));
-  store.WriteDword(key + "\\Screen 1", "Disable Hardware", 0);
-  EXPECT_FALSE(AnyScreenDisablesHardware(store, key));
-  store.WriteDword(key + "\\Screen 9", "Disable Hardware", 1);
-  EXPECT_TRUE(AnyScreenDisablesHardware(store, key));
+  std::array<uint8_t, 16> thisAdapter{};
+  thisAdapter.fill(0x22);
+  struct Case {
+    const char* what;
+    int screen;                       // the "Screen n" key written (1-based)
+    uint32_t disable;
+    std::vector<uint8_t> storedId;    // empty: no "Adapter ID" value
+    bool expected;
+  } cases[] = {
+      {"nothing stored", 0, 0, {}, false},
+      {"this adapter's key", 1, 1, std::vector<uint8_t>(16, 0x22), true},
+      {"no stored adapter", 1, 1, {}, true},
+      {"an all-zero adapter", 1, 1, std::vector<uint8_t>(16, 0), true},
+      {"turned on again", 1, 0, std::vector<uint8_t>(16, 0x22), false},
+      {"a stale key of another adapter", 1, 1, std::vector<uint8_t>(16, 0x99), false},
+      {"another screen's key", 9, 1, std::vector<uint8_t>(16, 0x22), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    config::ConfigData store;
+    if (c.screen > 0) {
+      const std::string screen = key + "\\Screen " + std::to_string(c.screen);
+      store.WriteDword(screen, "Disable Hardware", c.disable);
+      if (!c.storedId.empty()) store.WriteBinary(screen, "Adapter ID", c.storedId);
+    }
+    EXPECT_EQ(ScreenDisablesHardware(store, key, 0, thisAdapter), c.expected);
+  }
 }
 
 }  // namespace

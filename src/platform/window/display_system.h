@@ -49,6 +49,8 @@ class DisplaySystem {
   virtual HRESULT CreateDevice(int adapter, DeviceType type, WindowHandle focusWindow,
                                uint32_t behaviour, const PresentParameters& present,
                                std::unique_ptr<SaverDevice>* device) = 0;
+  // Why the last CreateDevice failed: the GL call and its error text (empty when unknown).
+  virtual std::string LastError() const { return {}; }
 };
 
 }  // namespace gw::window

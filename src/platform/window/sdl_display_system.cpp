@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 
 #include "platform/gfx/gl/gl_devices.h"
 #include "platform/gfx/gl/window_gl.h"
@@ -39,10 +38,24 @@ Format FormatFromSdl(uint32_t f) {
   }
 }
 
+AdapterId AdapterIdOf(const GlRendererInfo& renderer) {
+  AdapterId id{};
+  const std::string key = renderer.vendor + "\n" + renderer.renderer;
+  const uint64_t a = Fnv1a(key, 0xcbf29ce484222325ull), b = Fnv1a(key, 0x84222325cbf29ce4ull);
+  for (int i = 0; i < 8; ++i) {
+    id[i] = static_cast<uint8_t>(a >> (8 * i));
+    id[8 + i] = static_cast<uint8_t>(b >> (8 * i));
+  }
+  return id;
+}
+
 GlRendererInfo ProbeGlRenderer() {
   GlRendererInfo info;
   SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!window) return info;
+  if (!window) {
+    info.error = std::string("SDL_CreateWindow with OpenGL: ") + SDL_GetError();
+    return info;
+  }
   gfx::RequestGlContextAttributes();
   if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
     SDL_GL_MakeCurrent(window, context);
@@ -53,13 +66,27 @@ GlRendererInfo ProbeGlRenderer() {
                     Contains(info.renderer, "swrast") || Contains(info.renderer, "Software Rasterizer");
     SDL_GL_MakeCurrent(nullptr, nullptr);
     SDL_GL_DeleteContext(context);
+  } else {
+    info.error = std::string("SDL_GL_CreateContext for OpenGL 3.3 core: ") + SDL_GetError();
   }
   SDL_DestroyWindow(window);
   return info;
 }
 
-SdlDisplaySystem::SdlDisplaySystem(SdlWindowSystem& windows, GlRendererInfo renderer)
-    : windows_(windows), renderer_(std::move(renderer)) {}
+GlRendererInfo ProbeGlRendererBeforeStart() {
+  // The same driver and signal choices as the window system makes when it starts.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
+  GlRendererInfo info = ProbeGlRenderer();
+  // Closing the display connection also drops the GL driver chosen for it.
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return info;
+}
+
+SdlDisplaySystem::SdlDisplaySystem(SdlWindowSystem& windows, GlRendererInfo renderer,
+                                   std::optional<AdapterId> settingsId)
+    : windows_(windows), renderer_(std::move(renderer)), settingsId_(settingsId) {}
 
 bool SdlDisplaySystem::Offers(DeviceType type) const {
   if (!renderer_.available) return false;
@@ -74,12 +101,7 @@ AdapterIdentifier SdlDisplaySystem::GetAdapterIdentifier(int adapter) {
   AdapterIdentifier id;
   id.description = renderer_.renderer.empty() ? "OpenGL" : renderer_.renderer;
   if (!renderer_.vendor.empty()) id.description += " (" + renderer_.vendor + ")";
-  const std::string key = renderer_.vendor + "\n" + renderer_.renderer;
-  const uint64_t a = Fnv1a(key, 0xcbf29ce484222325ull), b = Fnv1a(key, 0x84222325cbf29ce4ull);
-  for (int i = 0; i < 8; ++i) {
-    id.deviceId[i] = static_cast<uint8_t>(a >> (8 * i));
-    id.deviceId[8 + i] = static_cast<uint8_t>(b >> (8 * i));
-  }
+  id.deviceId = settingsId_.value_or(AdapterIdOf(renderer_));
   return id;
 }
 
@@ -141,20 +163,32 @@ bool SdlDisplaySystem::CheckDepthFormat(int adapter, DeviceType type, Format ada
 
 HRESULT SdlDisplaySystem::CreateDevice(int adapter, DeviceType type, WindowHandle focusWindow, uint32_t behaviour,
                                        const PresentParameters& present, std::unique_ptr<SaverDevice>* device) {
-  if (!Offers(type)) return kE_NoHardwareDevice;
+  lastError_.clear();
+  if (!Offers(type)) {
+    lastError_ = std::string("the GL driver (") + renderer_.renderer + ") offers no " + DeviceTypeName(type) +
+                 " device";
+    return kE_NoHardwareDevice;
+  }
   SDL_Window* window = windows_.SdlWindow(present.deviceWindow);
-  if (!window) return kE_FAIL;
+  if (!window) {
+    lastError_ = "the device's window does not exist";
+    return kE_FAIL;
+  }
   gw::Error error;
   // Presentation interval one (and the windowed default) both wait for the refresh.
   std::unique_ptr<gfx::Device> gfxDevice = gfx::CreateWindowDevice(window, /*vsync=*/true, &error);
   if (!gfxDevice) {
-    std::fprintf(stderr, "glimwright: %s\n", error.message.c_str());
+    lastError_ = error.message;
     return kE_CreateDevice;
   }
   // A full-screen mode smaller than the screen is drawn at its size and shown scaled, rather
   // than switching the monitor's mode.
   if (!present.windowed && present.width > 0 && present.height > 0) {
-    if (gfxDevice->Reset(present.width, present.height) != gfx::DeviceStatus::Ok) return kE_CreateDevice;
+    if (gfxDevice->Reset(present.width, present.height) != gfx::DeviceStatus::Ok) {
+      lastError_ = "the " + std::to_string(present.width) + " x " + std::to_string(present.height) +
+                   " drawing surface could not be made";
+      return kE_CreateDevice;
+    }
   }
   *device = std::make_unique<SdlSaverDevice>(std::move(gfxDevice));
   return kS_OK;

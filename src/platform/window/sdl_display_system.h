@@ -5,6 +5,8 @@
 // forced). There is no reference rasteriser. Display modes come from SDL's mode list (32-bit
 // modes); the depth formats are those every GL 3.3 context grants. Devices are GL devices
 // in the shell's SDL windows.
+#include <array>
+#include <optional>
 #include <string>
 
 #include "platform/window/display_system.h"
@@ -18,14 +20,24 @@ struct GlRendererInfo {
   bool software = false;   // llvmpipe, softpipe, swrast
   std::string renderer;    // GL_RENDERER
   std::string vendor;      // GL_VENDOR
+  std::string error;       // why no context could be made (the SDL call and its error)
 };
 
-// Asks a hidden window's GL context who renders.
+// The 16 bytes under which the settings know the adapter of this renderer.
+using AdapterId = std::array<uint8_t, 16>;
+AdapterId AdapterIdOf(const GlRendererInfo& renderer);
+
+// Asks a hidden window's GL context who renders (SDL's video must be running).
 GlRendererInfo ProbeGlRenderer();
+// The same before the saver starts SDL's video: starts it, asks, and shuts it down again,
+// so that the GL driver can still be chosen afterwards. Nothing when there is no display.
+GlRendererInfo ProbeGlRendererBeforeStart();
 
 class SdlDisplaySystem final : public DisplaySystem {
  public:
-  SdlDisplaySystem(SdlWindowSystem& windows, GlRendererInfo renderer);
+  // `settingsId`, when given, is the adapter identity the settings use in place of the
+  // renderer's own: that of the hardware driver while its rendering is turned off.
+  SdlDisplaySystem(SdlWindowSystem& windows, GlRendererInfo renderer, std::optional<AdapterId> settingsId = {});
 
   int GetAdapterCount() override;
   AdapterIdentifier GetAdapterIdentifier(int adapter) override;
@@ -39,11 +51,14 @@ class SdlDisplaySystem final : public DisplaySystem {
                         Format depthFormat) override;
   HRESULT CreateDevice(int adapter, DeviceType type, WindowHandle focusWindow, uint32_t behaviour,
                        const PresentParameters& present, std::unique_ptr<SaverDevice>* device) override;
+  std::string LastError() const override { return lastError_; }
 
  private:
   bool Offers(DeviceType type) const;
   SdlWindowSystem& windows_;
   GlRendererInfo renderer_;
+  std::optional<AdapterId> settingsId_;
+  std::string lastError_;
 };
 
 // Maps an SDL pixel format to the nearest format of ours.

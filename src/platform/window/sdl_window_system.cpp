@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/gfx/gl/window_gl.h"
 #include "platform/window/media_event.h"
@@ -15,6 +17,16 @@
 namespace gw::window {
 
 namespace {
+
+// Why SDL's video could not start, with what the user can check.
+std::string VideoStartCause(const char* sdlError) {
+  std::string cause = std::string("SDL could not start its X11 video driver (") + sdlError + ")";
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    return cause + ": DISPLAY is not set; start the saver inside an X session (XWayland under Wayland)";
+  }
+  return cause + ": check that the X server of DISPLAY=" + display + " runs and accepts this user";
+}
 
 // The SDL event type of media events; 0 until the window system registers it.
 std::atomic<Uint32> g_mediaEventType{0};
@@ -43,7 +55,7 @@ SdlWindowSystem::SdlWindowSystem() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   InstallTerminateHandlers();
   ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (!ok_) std::fprintf(stderr, "glimwright: SDL video cannot start: %s\n", SDL_GetError());
+  if (!ok_) lastError_ = VideoStartCause(SDL_GetError());
   if (ok_) gfx::RequestGlContextAttributes();
   if (ok_) InstallLenientXErrorHandler();
   if (ok_ && g_mediaEventType.load() == 0) {
@@ -68,8 +80,11 @@ SDL_Window* SdlWindowSystem::SdlWindow(WindowHandle window) const {
   return it == windows_.end() ? nullptr : it->second.window;
 }
 
-WindowHandle SdlWindowSystem::Register(SDL_Window* window, uint64_t child, uint64_t host) {
-  if (!window) return 0;
+WindowHandle SdlWindowSystem::Register(SDL_Window* window, uint64_t child, uint64_t host, const char* what) {
+  if (!window) {
+    lastError_ = std::string(what) + ": " + SDL_GetError();
+    return 0;
+  }
   WindowHandle handle = SDL_GetWindowID(window);
   windows_[handle] = {window, child, host};
   return handle;
@@ -98,34 +113,43 @@ WindowHandle SdlWindowSystem::CreateFullScreenWindow(const Rect& screen, const s
   SDL_Window* w = SDL_CreateWindow(title.c_str(), screen.left, screen.top, screen.width(), screen.height(),
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                                        SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_FULLSCREEN_DESKTOP);
-  return Register(w, 0, 0);
+  return Register(w, 0, 0, "SDL_CreateWindow (full screen)");
 }
 
 WindowHandle SdlWindowSystem::CreatePreviewWindow(WindowHandle parent, const std::string& title) {
   if (!ok_) return 0;
   if (!x11_) x11_ = std::make_unique<X11Host>();
   uint64_t child = x11_->CreateChild(parent);
-  if (child == 0) return 0;
+  if (child == 0) {
+    lastError_ = "the preview's X window " + std::to_string(parent) + " does not exist or cannot take a child window";
+    return 0;
+  }
   x11_->Watch(parent);
   SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
   SDL_Window* w = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(child)));
   if (!w) {
+    lastError_ = std::string("SDL_CreateWindowFrom (preview): ") + SDL_GetError();
     x11_->DestroyWindow(child);
     return 0;
   }
   SDL_SetWindowTitle(w, title.c_str());
-  return Register(w, child, parent);
+  return Register(w, child, parent, "SDL_CreateWindowFrom (preview)");
 }
 
 WindowHandle SdlWindowSystem::AdoptHostWindow(WindowHandle host) {
   if (!ok_) return 0;
   if (!x11_) x11_ = std::make_unique<X11Host>();
   int width = 0, height = 0;
-  if (!x11_->WindowSize(host, &width, &height)) return 0;  // no such window: refuse, do not crash
+  if (!x11_->WindowSize(host, &width, &height)) {  // no such window: refuse, do not crash
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%llx", static_cast<unsigned long long>(host));
+    lastError_ = std::string("XSCREENSAVER_WINDOW names the X window ") + id + ", which does not exist";
+    return 0;
+  }
   x11_->Watch(host);
   SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
   SDL_Window* w = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(host)));
-  return Register(w, 0, host);
+  return Register(w, 0, host, "SDL_CreateWindowFrom (XSCREENSAVER_WINDOW)");
 }
 
 WindowHandle SdlWindowSystem::CreateTestWindow(const Rect& client, const std::string& title) {
@@ -133,7 +157,7 @@ WindowHandle SdlWindowSystem::CreateTestWindow(const Rect& client, const std::st
   // A decorated, fixed-size window: caption, system menu and minimise box come with it.
   SDL_Window* w = SDL_CreateWindow(title.c_str(), client.left, client.top, client.width(), client.height(),
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-  return Register(w, 0, 0);
+  return Register(w, 0, 0, "SDL_CreateWindow (test window)");
 }
 
 void SdlWindowSystem::DestroyWindow(WindowHandle window) {
@@ -275,10 +299,10 @@ void SdlWindowSystem::PaintBlack(WindowHandle window) { painter_.Paint(SdlWindow
 
 void SdlWindowSystem::ShowMessageBox(WindowHandle owner, const std::string& title, const std::string& text,
                                      bool error) {
+  // Without a display no box can be shown: the shell has written the text to stderr.
+  if (!ok_) return;
   const Uint32 flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-  if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), SdlWindow(owner)) != 0) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-  }
+  SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), SdlWindow(owner));
 }
 
 }  // namespace gw::window

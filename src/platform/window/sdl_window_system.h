@@ -36,6 +36,7 @@ class SdlWindowSystem final : public WindowSystem {
   void PaintErrorScreen(WindowHandle window, const Rect& bounds, const Rect& box, const std::string& text) override;
   void PaintBlack(WindowHandle window) override;
   void ShowMessageBox(WindowHandle owner, const std::string& title, const std::string& text, bool error) override;
+  std::string LastError() const override { return lastError_; }
 
  private:
   struct Entry {
@@ -43,11 +44,13 @@ class SdlWindowSystem final : public WindowSystem {
     uint64_t x11Child = 0;   // our child window inside a host's (preview)
     uint64_t x11Host = 0;    // a host's window we watch
   };
-  WindowHandle Register(SDL_Window* window, uint64_t child, uint64_t host);
+  // Registers a made window; on failure (null) notes `what` with SDL's error text.
+  WindowHandle Register(SDL_Window* window, uint64_t child, uint64_t host, const char* what);
   bool Translate(const ::SDL_Event& in, SaverEvent* out);
   bool NextPending(SaverEvent* event);
 
   bool ok_ = false;
+  std::string lastError_;
   std::map<WindowHandle, Entry> windows_;
   std::unique_ptr<X11Host> x11_;
   ErrorPainter painter_;

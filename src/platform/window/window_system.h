@@ -47,9 +47,12 @@ class WindowSystem {
   virtual void PaintErrorScreen(WindowHandle window, const Rect& bounds, const Rect& box,
                                 const std::string& text) = 0;
   virtual void PaintBlack(WindowHandle window) = 0;
-  // A modal message box (error icon when `error`).
+  // A modal message box (error icon when `error`); nothing when none can be shown.
   virtual void ShowMessageBox(WindowHandle owner, const std::string& title, const std::string& text,
                               bool error) = 0;
+  // What went wrong in the last failed call (starting the window system, making a window):
+  // the call and the platform's own error text. Empty when nothing is known.
+  virtual std::string LastError() const { return {}; }
 };
 
 // What the shell runs on: the windows, and a factory for the display system (nothing when
@@ -59,6 +62,8 @@ class SaverPlatform {
   virtual ~SaverPlatform() = default;
   virtual WindowSystem& windows() = 0;
   virtual std::unique_ptr<class DisplaySystem> CreateDisplaySystem() = 0;
+  // Why CreateDisplaySystem answered nothing (empty when unknown).
+  virtual std::string LastError() const { return {}; }
   // The setting that names a screen-locker host's window (XSCREENSAVER_WINDOW), or null.
   virtual const char* HostWindowSetting() { return nullptr; }
   // Lowers the process's scheduling priority (the saver runs at idle priority).
