@@ -547,7 +547,12 @@ TEST_F(SaverTest, MissingHostWindowEndsWithAnError) {
   ASSERT_TRUE(saver.Wait(60, &status));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(Slurp(trace).find("DisplayErrorMsg() : There was an unspecified problem"), std::string::npos);
+  const std::string log = Slurp(trace);
+  EXPECT_NE(log.find("DisplayErrorMsg() : There was an unspecified problem"), std::string::npos);
+  // What went wrong underneath, for the host's log.
+  EXPECT_NE(log.find("DisplayErrorMsg() : cause: XSCREENSAVER_WINDOW names the X window 0x7ffffff0, which does not exist"),
+            std::string::npos)
+      << log;
 }
 
 }  // namespace
