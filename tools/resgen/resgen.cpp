@@ -10,6 +10,9 @@
 //   pack_62.png    256 × 256   tileable bump map: independent noise in red and green
 //   pack_93.png    256 × 256   fire pattern: tongues of flame, tileable across (grey)
 //   pack_89.png    256 × 256   water bump map: slopes of a tileable rippled surface
+//   pack_121.png   1280 × 96   bird sheet: 8 wing-beat frames of a bird in profile (alpha)
+//   pack_122.png   1280 × 80   fish sheet: 8 frames of a goldfish swishing its tail (alpha)
+//   pack_107.seq   image sequence: 24 frames of a flickering lantern flame, 0.02 s each
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +23,7 @@
 
 #include "platform/image/encode.h"
 #include "platform/image/image.h"
+#include "sprite_sheets.h"
 
 namespace {
 
@@ -85,6 +89,21 @@ struct Canvas {
     p[3] = static_cast<uint8_t>(std::lround(Clamp01(a) * 255));
   }
 };
+
+bool SaveBytes(const std::vector<uint8_t>& bytes, const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+bool SaveLevel(const MipLevel& level, const std::string& path) {
+  gw::image::EncodeResult png = gw::image::EncodePng(level, PixelFormat::kRGBA8);
+  if (!png) {
+    std::fprintf(stderr, "gw_resgen: %s: %s\n", path.c_str(), png.error.message.c_str());
+    return false;
+  }
+  return SaveBytes(png.bytes, path);
+}
 
 bool Save(const Canvas& canvas, const std::string& path) {
   gw::image::EncodeResult png = gw::image::EncodePng(canvas.level, PixelFormat::kRGBA8);
@@ -283,6 +302,8 @@ int main(int argc, char** argv) {
             Save(Landscape(), dir + "pack_5.png") && Save(Border(), dir + "pack_6.png") &&
             Save(Flame(), dir + "pack_7.png") && Save(GreyNoise(), dir + "pack_8.png") &&
             Save(BumpMap(), dir + "pack_62.png") &&
-            Save(FirePattern(), dir + "pack_93.png") && Save(WaterBumpMap(), dir + "pack_89.png");
+            Save(FirePattern(), dir + "pack_93.png") && Save(WaterBumpMap(), dir + "pack_89.png") &&
+            SaveLevel(resgen::BirdSheet(), dir + "pack_121.png") && SaveLevel(resgen::FishSheet(), dir + "pack_122.png") &&
+            SaveBytes(resgen::EncodeSequence(resgen::LanternFrames(), 0.02f), dir + "pack_107.seq");
   return ok ? 0 : 1;
 }
