@@ -10,7 +10,7 @@
 //   pack_62.png    256 × 256   tileable bump map: independent noise in red and green
 //   pack_93.png    256 × 256   fire pattern: tongues of flame, tileable across (grey)
 //   pack_89.png    256 × 256   water bump map: slopes of a tileable rippled surface
-//   pack_121.png   1280 × 96   bird sheet: 8 wing-beat frames of a bird in profile (alpha)
+//   pack_121.png   1280 × 112  bird sheet: 8 wing-beat frames of a bird in profile (alpha)
 //   pack_122.png   1280 × 80   fish sheet: 8 frames of a goldfish swishing its tail (alpha)
 //   pack_107.seq   image sequence: 24 frames of a flickering lantern flame, 0.02 s each
 #include <algorithm>

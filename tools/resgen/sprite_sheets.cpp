@@ -91,7 +91,7 @@ gw::image::MipLevel Blank(uint32_t w, uint32_t h) {
 // to the pointed tip, raised by the angle `lift` (radians, up positive) and swept back; the
 // chord narrows towards the tip. Seen from below, a level wing still shows, slanting down.
 std::vector<Point> Wing(Point shoulder, float lift, float length, float sweep) {
-  const float rise = 0.95f * std::sin(lift) - 0.2f * std::cos(lift);
+  const float rise = 0.95f * std::sin(lift) - 0.35f * std::cos(lift);
   std::vector<Point> lead, trail;
   const int steps = 16;
   for (int i = 0; i <= steps; ++i) {
@@ -99,7 +99,7 @@ std::vector<Point> Wing(Point shoulder, float lift, float length, float sweep) {
     // The wrist lies forward of the line from shoulder to tip, more on the downstroke.
     const float wrist = 6 * std::sin(3.14159f * s);
     const Point p{shoulder.x - sweep * s * s * length + wrist, shoulder.y - rise * s * length};
-    const float chord = 22 * (1 - 0.9f * std::pow(s, 1.6f));
+    const float chord = 25 * (1 - 0.9f * std::pow(s, 1.4f));
     lead.push_back(p);
     trail.push_back({p.x - chord, p.y + 2.5f * (1 - s)});
   }
@@ -111,30 +111,30 @@ std::vector<Point> Wing(Point shoulder, float lift, float length, float sweep) {
 }  // namespace
 
 gw::image::MipLevel BirdSheet() {
-  const uint32_t fw = 160, fh = 96, frames = 8;
+  const uint32_t fw = 160, fh = 112, frames = 8;
   gw::image::MipLevel sheet = Blank(fw * frames, fh);
   const Rgb dark{0.06f, 0.06f, 0.08f}, farWing{0.16f, 0.15f, 0.19f}, belly{0.22f, 0.19f, 0.18f};
   for (uint32_t k = 0; k < frames; ++k) {
-    // The lift follows a cosine, +75 ... -55 degrees.
-    const float beat = std::cos(kTau * static_cast<float>(k) / frames);
-    const float lift = (10 + 65 * beat) * 3.14159f / 180;
+    // The lift follows a cosine, +70 ... -50 degrees.
+    const float beat = std::cos(kTau * (static_cast<float>(k) + 0.5f) / frames);
+    const float lift = (10 + 60 * beat) * 3.14159f / 180;
     const float bob = -2.5f * beat;  // the body rises as the wings push down
-    const float cy = 52 + bob;
+    const float cy = 58 + bob;
     std::vector<Shape> shapes;
-    const std::vector<Point> far = Wing({88, cy - 3}, lift, 44, 0.5f);
+    const std::vector<Point> far = Wing({88, cy - 3}, lift, 48, 0.5f);
     shapes.push_back({[far](float x, float y) { return InPolygon(far, x - 6, y + 2); },
                       [&](float, float) { return farWing; }});
     // Forked tail.
     const std::vector<Point> tail{{58, cy - 3}, {22, cy - 12}, {38, cy}, {20, cy + 11}, {58, cy + 5}};
     shapes.push_back({[tail](float x, float y) { return InPolygon(tail, x, y); }, [&](float, float) { return dark; }});
     // Body, darker above and a little lighter below.
-    shapes.push_back({[cy](float x, float y) { return InEllipse(x, y, 86, cy, 34, 10, -0.12f); },
+    shapes.push_back({[cy](float x, float y) { return InEllipse(x, y, 88, cy, 31, 8.5f, -0.12f); },
                       [&, cy](float, float y) { return Mix(dark, belly, Clamp01((y - cy) / 10)); }});
-    shapes.push_back({[cy](float x, float y) { return InEllipse(x, y, 117, cy - 7, 9.5f, 8.5f, 0); },
+    shapes.push_back({[cy](float x, float y) { return InEllipse(x, y, 117, cy - 6, 8.5f, 7.5f, 0); },
                       [&](float, float) { return dark; }});
-    const std::vector<Point> beak{{124, cy - 11}, {138, cy - 6.5f}, {124, cy - 3}};
+    const std::vector<Point> beak{{123, cy - 9.5f}, {136, cy - 5.5f}, {123, cy - 2.5f}};
     shapes.push_back({[beak](float x, float y) { return InPolygon(beak, x, y); }, [&](float, float) { return dark; }});
-    const std::vector<Point> nearWing = Wing({92, cy - 3}, lift, 48, 0.45f);
+    const std::vector<Point> nearWing = Wing({94, cy - 3}, lift, 54, 0.45f);
     shapes.push_back({[nearWing](float x, float y) { return InPolygon(nearWing, x, y); },
                       [&](float, float) { return dark; }});
     Rasterise(sheet, k * fw, fw, fh, shapes);
@@ -217,19 +217,21 @@ std::vector<gw::image::MipLevel> LanternFrames() {
     for (uint32_t y = 0; y < h; ++y)
       for (uint32_t x = 0; x < w; ++x) {
         const float fx = x + 0.5f, fy = y + 0.5f;
-        const float up = Clamp01((baseY - fy) / height);  // 0 at the base, 1 at the tip
+        const float rawUp = (baseY - fy) / height;
+        const float up = Clamp01(rawUp);  // 0 at the base, 1 at the tip
         const float centre = 32 + sway * up * up;
-        const float halfWidth = 11 * std::sqrt(std::max(0.0f, up)) * (1 - up) * 1.9f + (fy > baseY ? 0 : 0.0f);
+        const float halfWidth = 11 * std::sqrt(up) * (1 - up) * 1.9f + 6 * (1 - up) * (fy <= baseY ? 1 : 0);
         const float below = std::max(0.0f, fy - baseY) / 8;  // rounded bottom
-        const float across = std::fabs(fx - centre) / std::max(halfWidth + 6 * (1 - up) * (fy <= baseY), 0.5f);
-        const float inside = fy <= baseY ? 1 - across : 1 - std::sqrt(across * across + below * below * 4);
+        const float across = std::fabs(fx - centre) / std::max(halfWidth, 0.5f);
+        float inside = fy <= baseY ? 1 - across : 1 - std::sqrt(across * across + below * below * 4);
+        if (rawUp >= 1) inside = -1;  // above the tip
         const float body = Clamp01(inside * 2.5f);
         const float core = Clamp01((inside - 0.45f) * 3) * Clamp01(1 - up * 1.3f);
         Rgb col = Mix(Rgb{1.0f, 0.42f, 0.08f}, Rgb{1.0f, 0.82f, 0.35f}, body);
         col = Mix(col, Rgb{1.0f, 0.98f, 0.85f}, core);
         // A soft glow around the flame.
         const float dx = (fx - 32) / 30, dy = (fy - (baseY - height * 0.4f)) / 46;
-        const float glow = 0.35f * std::exp(-3.0f * (dx * dx + dy * dy));
+        const float glow = 0.5f * std::exp(-2.5f * (dx * dx + dy * dy));
         const float alpha = std::max(body, glow);
         if (body < glow) col = Rgb{1.0f, 0.6f, 0.25f};
         uint8_t* p = &level.pixels[(size_t{y} * w + x) * 4];

@@ -1,0 +1,80 @@
+#pragma once
+// A slide's worth of drawing for sprite tests: a given device (recording or headless GL),
+// a screen view and a resource store made current, a picture of W x H in one colour with a
+// faint grid drawn by the plain background as the slide's renderer, and frames drawn as a
+// slide draws them.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "backgrounds/current_device.h"
+#include "backgrounds/ds_2d_light.h"
+#include "doc/store/current_store.h"
+#include "doc/store/ds_doc_res_manager.h"
+#include "objects/ds_abobj.h"
+#include "platform/gfx/device.h"
+#include "platform/image/encode.h"
+#include "slideshow/screen_view.h"
+
+namespace spritetest {
+
+class SpriteScene {
+ public:
+  SpriteScene(gw::gfx::Device& device, uint32_t w, uint32_t h) : device_(device), store_(&device) {
+    gw::SetCurrentDevice(&device);
+    gw::SetCurrentScreenView(&view_);
+    SetCurrentResourceStore(&store_);
+    gw::image::MipLevel level{w, h, {}};
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x) {
+        const bool line = x % 32 == 0 || y % 32 == 0;
+        const uint8_t px[4] = {uint8_t(line ? 150 : 140), uint8_t(line ? 170 : 160), 200, 255};
+        level.pixels.insert(level.pixels.end(), px, px + 4);
+      }
+    ResourceLink link;
+    link.path = u"C:\\sprites\\sky.png";
+    link.payload = gw::image::EncodePng(level, gw::image::PixelFormat::kRGBA8).bytes;
+    bg_.picture.Load(store_.ImageLinkFromLink(link).Key());
+    bg_.CreateDeviceObjects();
+    bg_.SetPicturePosition(1);
+    bg_.SetScreenSize(w, h);
+    bg_.PrepareDeviceState();
+  }
+  ~SpriteScene() {
+    SetCurrentResourceStore(nullptr);
+    gw::SetCurrentScreenView(nullptr);
+    gw::SetCurrentDevice(nullptr);
+  }
+  SpriteScene(const SpriteScene&) = delete;
+  SpriteScene& operator=(const SpriteScene&) = delete;
+
+  // One frame: background, then the objects from the last to the first.
+  void Frame(const std::vector<DS_ABObj*>& objects) {
+    std::vector<gw::SceneDrawable*> drawables(objects.begin(), objects.end());
+    device_.BeginScene();
+    bg_.DrawBackground(false);
+    bg_.DrawObjects(drawables, 0);
+    bg_.EndFrame(false);
+    device_.EndScene();
+  }
+
+  // Advances `object` from show time `from` to `t` in steps of 1/30 s.
+  static void RunTo(DS_ABObj& object, float from, float t) {
+    for (float s = from; s < t;) {
+      s = std::fmin(t, s + 1.0f / 30);
+      object.UpdateFrame(s);
+    }
+  }
+
+  DS_2D_Light& Background() { return bg_; }
+  DS_DocResManager& Store() { return store_; }
+  gw::ScreenView& View() { return view_; }
+
+ private:
+  gw::gfx::Device& device_;
+  gw::ScreenView view_;
+  DS_DocResManager store_;
+  DS_2D_Light bg_;
+};
+
+}  // namespace spritetest
