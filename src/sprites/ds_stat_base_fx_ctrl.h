@@ -5,9 +5,9 @@
 // Block: "DS_StatBaseFXCtrl", uint32 version (2), position (3 x float32), v >= 2: uint32
 // height, uint32 width, then the "DS_BaseFXCtrl" block.
 //
-// Operation appended to DS_FXParticleSystemCtrl's: 27 ApplyEffect. Its run-time object
-// (an effect-driven sprite array) comes with the kinds that need it; until then each
-// concrete kind creates its own.
+// Operation appended to DS_FXParticleSystemCtrl's: 27 ApplyEffect. Its run-time object is
+// an effect-driven sprite array that draws through ApplyEffect, not the plain sprite array
+// of its bases: each concrete kind must make it.
 #include "sprites/ds_base_fx_ctrl.h"
 
 class DS_ABRender;
@@ -18,6 +18,8 @@ class DS_StatBaseFXCtrl : public DS_BaseFXCtrl {
   static constexpr uint32_t kStatFxBlockVersion = 2;
 
   ~DS_StatBaseFXCtrl() override;
+
+  std::shared_ptr<DS_ABObj> CreateRuntimeObject() const override = 0;
 
   // Sets the effect's parameters, may draw, and answers whether the run-time object
   // still draws the sprites with the effect.

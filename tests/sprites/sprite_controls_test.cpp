@@ -88,6 +88,7 @@ class TestSpotEffect final : public DS_StatBaseFXCtrl {
   void Serialize(gw::Archive& ar, uint32_t) override { SerializeStatFxBlock(ar); }
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override { return std::make_unique<TestSpotEffect>(*this); }
   bool ApplyEffect(DS_ABRender&, ParticleGeomArray&) override { return true; }
+  std::shared_ptr<DS_ABObj> CreateRuntimeObject() const override { return nullptr; }
 };
 
 TEST(EffectControls, DefaultsAtThePictureCentreAndBlocksOfEachVersion) {
