@@ -422,9 +422,7 @@ TEST(SpriteArray, SpritesMadeBeforeThePictureSizeIsKnownArePlacedAgain) {
   gw::gfx::RecordingDevice device;
   DS_DocResManager store(&device);
   gw::ScreenView view;
-  gw::SetCurrentDevice(&device);
-  gw::SetCurrentScreenView(&view);  // no picture yet
-  SetCurrentResourceStore(&store);
+  gw::test::CurrentScope current(&device, &view, &store);  // the view has no picture yet
   DS_FishConstructor fish;
   fish.image.Load(spritetest::AddPicture(store, 8, 8));
   fish.spriteCount.Set(20);
@@ -434,9 +432,6 @@ TEST(SpriteArray, SpritesMadeBeforeThePictureSizeIsKnownArePlacedAgain) {
   float largestX = 0;
   for (const Sprite& s : ArrayOf(object).Sprites()) largestX = std::max(largestX, s.position.x);
   EXPECT_GT(largestX, 100);
-  SetCurrentResourceStore(nullptr);
-  gw::SetCurrentScreenView(nullptr);
-  gw::SetCurrentDevice(nullptr);
 }
 
 }  // namespace

@@ -4,16 +4,14 @@
 // same random seed. Frames are written to <build>/sprites_render/ to be looked at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "base/random.h"
-#include "platform/gfx/gl/gl_devices.h"
-#include "platform/gfx/png_capture.h"
 #include "sprite_scene.h"
+#include "support/frames.h"
+#include "support/render_device.h"
 #include "sprites/ds_bird_constructor.h"
 #include "sprites/ds_fish_constructor.h"
 #include "sprites/ds_stat_obj_constructor.h"
@@ -23,14 +21,6 @@ namespace {
 using spritetest::SpriteScene;
 
 constexpr uint32_t kW = 320, kH = 180;
-
-std::filesystem::path OutputFolder() {
-  const char* dir = std::getenv("GW_BINARY_DIR");
-  const auto folder = (dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path()) / "sprites_render";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return folder;
-}
 
 struct KindCase {
   const char* name;
@@ -83,13 +73,8 @@ std::vector<KindCase> Cases() {
 class SpriteKindsRender : public ::testing::TestWithParam<KindCase> {
  protected:
   void SetUp() override {
-    gw::Error error;
-    device_ = gw::gfx::CreateHeadlessDevice(kW, kH, &error);
-    if (!device_) {
-      const char* require = std::getenv("GW_REQUIRE_RENDER");
-      if (require && std::string(require) == "1") FAIL() << "no headless GL device: " << error.message;
-      GTEST_SKIP() << "no headless GL device: " << error.message;
-    }
+    device_ = gw::test::HeadlessDevice(kW, kH);
+    if (!device_) return;
     scene_ = std::make_unique<SpriteScene>(*device_, kW, kH);
   }
   void TearDown() override {
@@ -99,10 +84,7 @@ class SpriteKindsRender : public ::testing::TestWithParam<KindCase> {
 
   gw::gfx::Pixels Shot(const std::vector<DS_ABObj*>& objects, const std::string& name) {
     scene_->Frame(objects);
-    gw::gfx::Pixels p;
-    EXPECT_TRUE(device_->ReadPixels(nullptr, &p));
-    gw::gfx::WritePng((OutputFolder() / (name + ".png")).string(), p, nullptr);
-    return p;
+    return gw::test::ReadFrame(*device_, "sprites_render", name);
   }
 
   // The object of the case made with `seed` and run to `t` seconds.

@@ -7,43 +7,29 @@
 #include <memory>
 #include <vector>
 
-#include "backgrounds/current_device.h"
 #include "backgrounds/ds_2d_light.h"
-#include "doc/store/current_store.h"
 #include "doc/store/ds_doc_res_manager.h"
 #include "objects/ds_abobj.h"
 #include "platform/gfx/device.h"
-#include "platform/image/encode.h"
 #include "slideshow/screen_view.h"
+#include "support/test_pictures.h"
+#include "testing/current_scope.h"
 
 namespace spritetest {
 
 class SpriteScene {
  public:
   SpriteScene(gw::gfx::Device& device, uint32_t w, uint32_t h) : device_(device), store_(&device) {
-    gw::SetCurrentDevice(&device);
-    gw::SetCurrentScreenView(&view_);
-    SetCurrentResourceStore(&store_);
-    gw::image::MipLevel level{w, h, {}};
-    for (uint32_t y = 0; y < h; ++y)
-      for (uint32_t x = 0; x < w; ++x) {
-        const bool line = x % 32 == 0 || y % 32 == 0;
-        const uint8_t px[4] = {uint8_t(line ? 150 : 140), uint8_t(line ? 170 : 160), 200, 255};
-        level.pixels.insert(level.pixels.end(), px, px + 4);
-      }
     ResourceLink link;
     link.path = u"C:\\sprites\\sky.png";
-    link.payload = gw::image::EncodePng(level, gw::image::PixelFormat::kRGBA8).bytes;
+    link.payload = gw::test::PngOf(w, h, [](uint32_t x, uint32_t y) {
+      return x % 32 == 0 || y % 32 == 0 ? 0xFF96AAC8u : 0xFF8CA0C8u;
+    });
     bg_.picture.Load(store_.ImageLinkFromLink(link).Key());
     bg_.CreateDeviceObjects();
     bg_.SetPicturePosition(1);
     bg_.SetScreenSize(w, h);
     bg_.PrepareDeviceState();
-  }
-  ~SpriteScene() {
-    SetCurrentResourceStore(nullptr);
-    gw::SetCurrentScreenView(nullptr);
-    gw::SetCurrentDevice(nullptr);
   }
   SpriteScene(const SpriteScene&) = delete;
   SpriteScene& operator=(const SpriteScene&) = delete;
@@ -74,6 +60,7 @@ class SpriteScene {
   gw::gfx::Device& device_;
   gw::ScreenView view_;
   DS_DocResManager store_;
+  gw::test::CurrentScope current_{&device_, &view_, &store_};
   DS_2D_Light bg_;
 };
 
