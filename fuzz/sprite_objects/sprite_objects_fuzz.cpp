@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       device.EndScene();
       device.ClearCalls();
     }
-    std::vector<gw::ObjectRect> bounds;
+    std::vector<gw::PictureRect> bounds;
     objects[0]->CollectBounds(bounds);
     objects.clear();
     SetCurrentResourceStore(nullptr);

@@ -136,7 +136,7 @@ void ParticleGeomArray::FillVertices() {
   quads_.quadCount = drawn;
 }
 
-bool ParticleGeomArray::CollectBounds(std::vector<gw::ObjectRect>& rectangles) const {
+bool ParticleGeomArray::CollectBounds(std::vector<gw::PictureRect>& rectangles) const {
   for (const Sprite& s : sprites_) {
     const D3DXVECTOR3 c0 = s.position - s.axisU * s.halfWidth - s.axisV * s.halfHeight;
     const D3DXVECTOR3 eU = s.axisU * (2 * s.halfWidth), eV = s.axisV * (2 * s.halfHeight);

@@ -42,7 +42,7 @@ class ParticleGeomArray : public DS_ABObj {
   // The timeline restarts; every sprite's change, wait and edge-control times go to 0.
   void Restart() override;
   // The axis-aligned box of every sprite's quad, in list order; answers false.
-  bool CollectBounds(std::vector<gw::ObjectRect>& rectangles) const override;
+  bool CollectBounds(std::vector<gw::PictureRect>& rectangles) const override;
 
   // The count control: buffers for n sprites and new sprites up to n (n = 0: nothing).
   void OnSpriteCount(unsigned n);

@@ -267,7 +267,7 @@ TEST(SpriteArray, OneIndexedDrawOfAllQuadsThroughTheRenderer) {
   const uint16_t* index = reinterpret_cast<const uint16_t*>(array.Quads().mesh.indices->Bytes().data());
   const uint16_t expected[6] = {4, 5, 6, 6, 5, 7};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(index[6 + k], expected[k]);
-  std::vector<gw::ObjectRect> bounds;
+  std::vector<gw::PictureRect> bounds;
   EXPECT_FALSE(object->CollectBounds(bounds));
   ASSERT_EQ(bounds.size(), 4u);
   EXPECT_FLOAT_EQ(bounds[1].width, std::fabs(2 * s.halfWidth));
