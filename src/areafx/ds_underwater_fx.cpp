@@ -26,12 +26,24 @@ void DS_UnderwaterFX::Serialize(gw::Archive& ar, uint32_t /*version*/) {
   SerializeFxBlock(ar);
 }
 
-void DS_UnderwaterFX::RenderEffect(DS_ABRender& renderContext) {
+void DS_UnderwaterFX::SetWaveParameters(const DS_ABRender& renderContext) {
   const float wl = wavelength.Scaled();
   SetFloats("frequency", {PictureAspect(renderContext) / wl, 1 / wl});
   SetFloats("amplitude", {amplitude.Scaled()});
   SetFloats("time", {0.08f * speed.Position()});
+}
+
+void DS_UnderwaterFX::RenderEffect(DS_ABRender& renderContext) {
+  SetWaveParameters(renderContext);
   DrawPictureEffect(renderContext);
+}
+
+void DS_UnderwaterFX::DrawWholeFrame(DS_ABRender& renderContext) {
+  if (!Effect()) return;
+  SetWaveParameters(renderContext);
+  SetTexture("Background", renderContext.SceneTexture());
+  SetTechnique("AsEffect");
+  renderContext.DrawWithEffect(renderContext.BackgroundQuad(), Effect().get());
 }
 
 

@@ -119,6 +119,8 @@ class DS_2D_Light : public DS_ABRender {
   template <class Draw>
   void WithEffect(gw::effect::Effect* effect, Draw&& draw);
   void FillQuadVertices();
+  // The two scene targets at the back-buffer size (none for a zero-sized back buffer).
+  void CreateSceneTargets();
 
   gw::MeshGeometry quad_;  // the picture quad: 4 vertices, strip
   uint32_t pictureWidth_ = 0, pictureHeight_ = 0;

@@ -55,12 +55,17 @@ void DS_2D_Light::PrepareDeviceState() {
   device->SetBlend({false, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha});
 
   if (DS_DocResManager* store = CurrentResourceStore()) store->OnDeviceReset();
+  CreateSceneTargets();
+}
 
+void DS_2D_Light::CreateSceneTargets() {
+  Device* device = gw::CurrentDevice();
   // A zero-sized back buffer (a minimised window) gets no scene targets; the chain then
   // hands objects the picture instead.
   sceneTargets_ = {};
   currentTarget_.reset();
   targetIndex_ = 0;
+  if (device == nullptr) return;
   const uint32_t w = device->BackBufferWidth(), h = device->BackBufferHeight();
   if (w == 0 || h == 0) return;
   for (auto& target : sceneTargets_) target = device->CreateRenderTarget(w, h, nullptr);

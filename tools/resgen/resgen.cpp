@@ -13,6 +13,11 @@
 //   pack_121.png   1280 × 112  bird sheet: 8 wing-beat frames of a bird in profile (alpha)
 //   pack_122.png   1280 × 80   fish sheet: 8 frames of a goldfish swishing its tail (alpha)
 //   pack_107.seq   image sequence: 24 frames of a flickering lantern flame, 0.02 s each
+//   pack_40.png    64 × 1024   glyph sheet: 18 strips, each one glyph of strokes (white, alpha)
+//   pack_58.png    256 × 256   glass ball: highlight and darker rim (colour with alpha)
+//   pack_59.png    256 × 256   glass ball lens: where each point of the disc looks (red, green),
+//                              the disc (alpha)
+//   pack_60.png    128 × 64    glass ball shadow: a soft dark ellipse (black, alpha)
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -290,6 +295,113 @@ Canvas WaterBumpMap() {
   return c;
 }
 
+// Distance from p to the segment a-b.
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+  const float dx = bx - ax, dy = by - ay;
+  const float len2 = dx * dx + dy * dy;
+  const float t = len2 > 0 ? Clamp01(((px - ax) * dx + (py - ay) * dy) / len2) : 0.0f;
+  const float ex = px - (ax + t * dx), ey = py - (ay + t * dy);
+  return std::sqrt(ex * ex + ey * ey);
+}
+
+// A column of glyphs made of strokes on a 3 × 4 lattice: N = height ÷ width + 2 strips, glyph
+// g in rows [g × height ÷ N, (g + 1) × height ÷ N). White; the strokes are the alpha.
+Canvas GlyphSheet() {
+  const uint32_t w = 64, h = 1024;
+  const uint32_t n = h / w + 2;
+  Canvas c(w, h);
+  for (uint32_t g = 0; g < n; ++g) {
+    struct Stroke {
+      float ax, ay, bx, by;
+    };
+    std::vector<Stroke> strokes;
+    // Lattice points x in {0.25, 0.5, 0.75}, y in {0.18, 0.4, 0.62, 0.84}.
+    auto px = [](uint32_t i) { return 0.25f + 0.25f * static_cast<float>(i % 3); };
+    auto py = [](uint32_t i) { return 0.18f + 0.22f * static_cast<float>(i % 4); };
+    const uint32_t count = 3 + Hash(static_cast<int>(g), 0, 401) % 3;
+    for (uint32_t k = 0; k < count; ++k) {
+      const uint32_t h1 = Hash(static_cast<int>(g), static_cast<int>(k), 402);
+      const uint32_t x0 = h1 % 3, y0 = (h1 >> 4) % 4;
+      const uint32_t kind = (h1 >> 8) % 4;  // across, down, diagonal, short tick
+      uint32_t x1 = x0, y1 = y0;
+      if (kind == 0) x1 = x0 < 2 ? 2 : 0;
+      if (kind == 1) y1 = y0 < 2 ? y0 + 2 : y0 - 2;
+      if (kind == 2) { x1 = x0 < 2 ? x0 + 1 : x0 - 1; y1 = y0 < 3 ? y0 + 1 : y0 - 1; }
+      if (kind == 3) y1 = y0 < 3 ? y0 + 1 : y0 - 1;
+      strokes.push_back({px(x0), py(y0), px(x1), py(y1)});
+    }
+    const uint32_t top = g * h / n, bottom = (g + 1) * h / n;
+    for (uint32_t y = top; y < bottom; ++y)
+      for (uint32_t x = 0; x < w; ++x) {
+        const float u = (x + 0.5f) / w, v = (y - top + 0.5f) / static_cast<float>(bottom - top);
+        float d = 1.0f;
+        for (const Stroke& s : strokes) d = std::min(d, SegmentDistance(u, v, s.ax, s.ay, s.bx, s.by));
+        const float a = Smooth(0.075f, 0.045f, d);
+        c.Put(x, y, Rgb{1, 1, 1}, a);
+      }
+  }
+  return c;
+}
+
+// The ball's highlight and rim over a 256 × 256 square holding the disc.
+Canvas BallShine() {
+  const uint32_t n = 256;
+  Canvas c(n, n);
+  for (uint32_t y = 0; y < n; ++y)
+    for (uint32_t x = 0; x < n; ++x) {
+      const float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
+      const float r = std::sqrt(u * u + v * v);
+      // A dark rim, then a broad soft highlight upper left, a small bright one inside it and
+      // a faint crescent of light at the lower right.
+      float a = 0.55f * Smooth(0.78f, 1.0f, r);
+      Rgb col{0.05f, 0.07f, 0.10f};
+      const float hx = u + 0.38f, hy = v + 0.42f;
+      const float broad = std::exp(-(hx * hx + hy * hy) * 9.0f) * 0.55f;
+      const float spot = std::exp(-(hx * hx + hy * hy) * 140.0f);
+      const float crescent = Smooth(0.72f, 0.9f, r) * Smooth(0.99f, 0.9f, r) * Clamp01((u + v) * 0.9f) * 0.5f;
+      const float light = Clamp01(broad + spot + crescent);
+      col = Mix(col, Rgb{1.0f, 1.0f, 0.97f}, Clamp01(light / std::max(a + light, 1e-3f)));
+      a = Clamp01(a + light);
+      if (r > 1.0f) a = 0;
+      c.Put(x, y, col, a);
+    }
+  return c;
+}
+
+// Where each point of the ball looks: the middle magnified, the edge reaching to the full
+// width, as through a glass sphere. Red and green centred on 0.5; alpha is the disc.
+Canvas BallLens() {
+  const uint32_t n = 256;
+  Canvas c(n, n);
+  for (uint32_t y = 0; y < n; ++y)
+    for (uint32_t x = 0; x < n; ++x) {
+      const float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
+      const float r = std::sqrt(u * u + v * v);
+      const float k = 0.45f + 0.55f * r * r;
+      const float a = Smooth(1.0f, 0.975f, r);
+      const uint32_t xi = x, yi = y;
+      uint8_t* p = &c.level.pixels[(size_t{yi} * n + xi) * 4];
+      p[0] = static_cast<uint8_t>(std::lround(Clamp01(0.5f + 0.5f * u * k) * 255));
+      p[1] = static_cast<uint8_t>(std::lround(Clamp01(0.5f + 0.5f * v * k) * 255));
+      p[2] = 128;
+      p[3] = static_cast<uint8_t>(std::lround(a * 255));
+    }
+  return c;
+}
+
+// A soft shadow: a dark ellipse fading out.
+Canvas BallShadow() {
+  const uint32_t w = 128, h = 64;
+  Canvas c(w, h);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      const float u = (x + 0.5f) / w * 2 - 1, v = (y + 0.5f) / h * 2 - 1;
+      const float d = u * u + v * v;
+      c.Put(x, y, Rgb{0, 0, 0}, 0.6f * std::exp(-d * 3.5f) * Smooth(1.0f, 0.8f, d));
+    }
+  return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -304,6 +416,8 @@ int main(int argc, char** argv) {
             Save(BumpMap(), dir + "pack_62.png") &&
             Save(FirePattern(), dir + "pack_93.png") && Save(WaterBumpMap(), dir + "pack_89.png") &&
             SaveLevel(resgen::BirdSheet(), dir + "pack_121.png") && SaveLevel(resgen::FishSheet(), dir + "pack_122.png") &&
-            SaveBytes(resgen::EncodeSequence(resgen::LanternFrames(), 0.02f), dir + "pack_107.seq");
+            SaveBytes(resgen::EncodeSequence(resgen::LanternFrames(), 0.02f), dir + "pack_107.seq") &&
+            Save(GlyphSheet(), dir + "pack_40.png") && Save(BallShine(), dir + "pack_58.png") &&
+            Save(BallLens(), dir + "pack_59.png") && Save(BallShadow(), dir + "pack_60.png");
   return ok ? 0 : 1;
 }

@@ -54,3 +54,22 @@ technique MainFX {
     %}
   }
 }
+
+// The under-water background: the whole scene swayed, without a mask.
+technique AsEffect {
+  pass p0 {
+    blend off;
+    depth_test off;
+    depth_write off;
+    cull none;
+    fragment %{
+      void main() {
+        float t = time * 6.2831853;
+        vec2 tc = gw_vTexCoord0;
+        vec2 d = vec2(sin(tc.y * frequency.y * 6.2831853 + t),
+                      cos(tc.x * frequency.x * 6.2831853 + 1.3 * t));
+        gw_FragColor = vec4(texture(Background, tc + d * amplitude).rgb, 1.0);
+      }
+    %}
+  }
+}

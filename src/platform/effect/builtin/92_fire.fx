@@ -9,7 +9,8 @@
 // adds the picture coordinate (position ÷ PictureSize) for the mask (grey times coverage)
 // and the background.
 //   Main:     the region grid, confined by the mask, blended over the target.
-//   AsEffect: a quad of fire without a mask (the flame background's band of fire).
+//   AsEffect: a band of fire without a mask (the flame background's: v from 0.95 at the
+//             top to 1.0 at the bottom).
 //   Copy:     the background drawn unchanged over the picture quad, for a fire that reads
 //             the scene and so starts on a fresh target.
 
@@ -76,7 +77,10 @@ technique AsEffect {
     cull none;
     fragment %{
       void main() {
-        vec2 uv = gw_vTexCoord0;
+        // The flame background's band runs from v = 0.95 (top) to 1.0 (bottom) across u
+        // 0 ... 1; the pattern is repeated about four times per picture height across it.
+        float across = max(1.0, floor(4.0 * PictureSize.x / max(PictureSize.y, 1.0)));
+        vec2 uv = vec2(gw_vTexCoord0.x * across, clamp((gw_vTexCoord0.y - 0.95) / 0.05, 0.0, 1.0));
         float n = (texture(Noise, uv * vec2(1.5, 1.0) + c11).r +
                    0.5 * texture(Noise, uv * vec2(3.0, 2.0) + c12).r +
                    0.25 * texture(Noise, uv * vec2(6.0, 4.0) + c13).r) / 1.75;
