@@ -17,6 +17,7 @@
 #include "backgrounds/variants/glyph_field.h"
 #include "backgrounds/variants/water_surface.h"
 #include "base/random.h"
+#include "platform/effect/effect.h"
 #include "platform/gfx/recording_device.h"
 
 namespace gw::test {
@@ -35,7 +36,7 @@ TEST(WaterSurface, GridSizeFollowsTheSurfaceAndStaysWithinTheCellLimit) {
       {1001, 333, 1, 1, 128, 42},       // odd sizes: 42.58 -> 42
       {1920, 1080, 1, 0.5f, 64, 36},
       {1920, 1080, 1, 0.01f, 4, 4},     // n = 1 -> 0 -> at least 4 each way
-      {1920, 1080, 1, 100, 116, 564},   // 12800 x 7200 cells: held to 65536
+      {1920, 1080, 1, 100, 8, 7200},    // 12800 x 7200 cells: columns cut to 65536 ÷ rows
       {10, 100000, 1, 1, 4, 16384},     // a sliver: 4 columns, rows held to the limit
       {0, 1080, 1, 1, 4, 4},            // no surface: the default grid
       {1920, 1080, NAN, 1, 4, 4},
@@ -52,7 +53,7 @@ TEST(WaterSurface, GridSizeFollowsTheSurfaceAndStaysWithinTheCellLimit) {
   }
 }
 
-TEST(WaterSurface, ADropSpreadsAsARingAndTheBorderStaysAtRest) {
+TEST(WaterSurface, ADropSpreadsAsARingAndTheBorderDoesNotMove) {
   WaterSurface s;
   s.Resize(640, 640, 1, 0.5f);  // 64 x 64
   ASSERT_EQ(s.Columns(), 64u);
@@ -66,10 +67,12 @@ TEST(WaterSurface, ADropSpreadsAsARingAndTheBorderStaysAtRest) {
   EXPECT_GT(std::fabs(s.Height(40, 32)), 1e-5f);
   EXPECT_NEAR(s.Height(40, 32), s.Height(24, 32), 1e-5f);
   EXPECT_NEAR(s.Height(32, 40), s.Height(40, 32), 1e-4f);
+  // The border holds no motion; only the level correction touches its height.
   for (uint32_t i = 0; i < 64; ++i) {
     s.Update();
-    EXPECT_EQ(s.Height(0, i), 0.0f);
-    EXPECT_EQ(s.Height(i, 63), 0.0f);
+    EXPECT_EQ(s.Velocity(0, i), 0.0f);
+    EXPECT_EQ(s.Velocity(i, 63), 0.0f);
+    EXPECT_LT(std::fabs(s.Height(0, i)), 1e-3f);
   }
   // Drops off the inner cells do nothing.
   WaterSurface t;

@@ -78,7 +78,10 @@ void DS_FlameLight::PrepareDeviceState() {
   device->SetSampler(0, SamplerState::LinearClamp());
   device->SetBlend(BlendState::Alpha());
   device->SetDepth({false, false, CompareFunc::LessEqual});
-  // The effects survive a reset; acquiring again gives the same one unless a link changed.
+  // The store's effects and paint surfaces come back from a device loss only when told;
+  // without this a reset on a flame slide would leave every effect of the slide drawing
+  // nothing. Acquiring again gives the same effect unless a link changed.
+  if (DS_DocResManager* store = CurrentResourceStore()) store->OnDeviceReset();
   gw::AcquireEffect(hazeEffect_, hazeEffectFile);
   SetScreenSize(targetWidth_, targetHeight_);
   CreateSceneTargets();

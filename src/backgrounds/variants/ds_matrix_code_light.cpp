@@ -156,6 +156,9 @@ void DS_MatrixCodeLight::WriteAndDrawQuads() {
   device.SetTransform(TransformKind::View, gw::MatrixIdentity());
   device.SetTransform(TransformKind::Projection, view.Projection());
   device.SetBlend(BlendState::Alpha());
+  RasterState raster = saved.raster;
+  raster.cull = CullMode::None;
+  device.SetRaster(raster);
   TextureStageState stage = saved.stages[0];
   stage.colorOp = TextureOp::Modulate;
   stage.colorArg1 = TextureArg::Texture;

@@ -26,6 +26,11 @@ struct VertexPNCT {
 };
 static_assert(sizeof(VertexPNCT) == 36);
 
+// Texture cells a unit slope bends the picture by, and how steep a unit slope looks to the
+// light.
+constexpr float kBend = 25.0f;
+constexpr float kNormalSteepness = 12.0f;
+
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
 
 }  // namespace
@@ -90,9 +95,10 @@ void DS_WaterRingLight::WriteMesh() {
   if (out == nullptr) return;
   const uint32_t cols = meshColumns_, rows = meshRows_;
   const float w = static_cast<float>(pictureWidth_), h = static_cast<float>(pictureHeight_);
-  // Slopes are in height units per cell; the bend is a share of a cell's texture size.
-  const float bendX = 4.0f * refraction.Scaled() / static_cast<float>(cols - 1);
-  const float bendY = 4.0f * refraction.Scaled() / static_cast<float>(rows - 1);
+  // Slopes are in height units per cell; a ring's slope of about 0.03 bends the picture by
+  // most of a cell at refraction 1.
+  const float bendX = kBend * refraction.Scaled() / static_cast<float>(cols - 1);
+  const float bendY = kBend * refraction.Scaled() / static_cast<float>(rows - 1);
   const bool lit = highlights.Value() != 0;
   // The half vector between the light and a viewer straight above; calm water's glint is
   // taken off, so that only moving water shines.
@@ -113,7 +119,7 @@ void DS_WaterRingLight::WriteMesh() {
       const float up = surface_.Height(x, y > 0 ? y - 1 : y);
       const float down = surface_.Height(x, y + 1 < rows ? y + 1 : y);
       const float sx = 0.5f * (right - left), sy = 0.5f * (down - up);
-      float nx = -sx * 4.0f, ny = -sy * 4.0f, nz = 1.0f;
+      float nx = -sx * kNormalSteepness, ny = -sy * kNormalSteepness, nz = 1.0f;
       const float nlen = std::sqrt(nx * nx + ny * ny + nz * nz);
       nx /= nlen, ny /= nlen, nz /= nlen;
       float grey = 128.0f;
@@ -167,6 +173,10 @@ void DS_WaterRingLight::DrawBackground(bool keepTarget) {
   SetViewTransforms(quad_.world);
   if (!keepTarget) device->Clear(kClearTarget, kBackgroundClear);
   const TextureStageState saved = device->State().stages[0];
+  const RasterState savedRaster = device->State().raster;
+  RasterState raster = savedRaster;
+  raster.cull = CullMode::None;  // the grid's triangles run both ways round
+  device->SetRaster(raster);
   TextureStageState stage = saved;
   stage.colorOp = TextureOp::Modulate2x;
   stage.colorArg1 = TextureArg::Texture;
@@ -177,6 +187,7 @@ void DS_WaterRingLight::DrawBackground(bool keepTarget) {
   device->SetIndices(indices_);
   device->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, (meshColumns_ - 1) * (meshRows_ - 1) * 2);
   device->SetTextureStage(0, saved);
+  device->SetRaster(savedRaster);
 }
 
 void DS_WaterRingLight::UpdateFrame(float t) {

@@ -55,7 +55,8 @@ technique MainFX {
   }
 }
 
-// The under-water background: the whole scene swayed, without a mask.
+// The under-water background: the whole scene swayed and tinted the green-blue of water,
+// without a mask.
 technique AsEffect {
   pass p0 {
     blend off;
@@ -68,7 +69,15 @@ technique AsEffect {
         vec2 tc = gw_vTexCoord0;
         vec2 d = vec2(sin(tc.y * frequency.y * 6.2831853 + t),
                       cos(tc.x * frequency.x * 6.2831853 + 1.3 * t));
-        gw_FragColor = vec4(texture(Background, tc + d * amplitude).rgb, 1.0);
+        vec3 c = texture(Background, tc + d * amplitude).rgb;
+        // Deep water takes the red out of the light; bright ripples of sunlight play on it.
+        vec2 q = vec2(tc.x * frequency.x, tc.y * frequency.y) * 3.0;
+        float w = sin(q.x + 0.7 * q.y + 1.9 * t) + sin(-0.6 * q.x + q.y + 1.3 * t + d.x) +
+                  sin(0.4 * q.x - 0.9 * q.y - 1.1 * t + d.y);
+        // Bright where the three waves cancel: a wandering net of light lines.
+        float caustic = pow(1.0 - clamp(abs(w) / 3.0, 0.0, 1.0), 14.0);
+        c = c * vec3(0.78, 0.94, 1.06) + vec3(0.03, 0.06, 0.07) + vec3(0.08, 0.11, 0.10) * caustic;
+        gw_FragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
       }
     %}
   }

@@ -76,20 +76,32 @@ technique AsEffect {
     depth_write off;
     cull none;
     fragment %{
+      // The flame background's band runs from v = 0.95 (top) to 1.0 (bottom) across u
+      // 0 ... 1. Two rows of tongues, each tongue reaching its own height, licked by the
+      // noise, over a glowing bed along the bottom.
       void main() {
-        // The flame background's band runs from v = 0.95 (top) to 1.0 (bottom) across u
-        // 0 ... 1; the pattern is repeated about four times per picture height across it.
-        float across = max(1.0, floor(4.0 * PictureSize.x / max(PictureSize.y, 1.0)));
-        vec2 uv = vec2(gw_vTexCoord0.x * across, clamp((gw_vTexCoord0.y - 0.95) / 0.05, 0.0, 1.0));
+        float across = max(2.0, floor(6.0 * PictureSize.x / max(PictureSize.y, 1.0)));
+        float t = clamp((gw_vTexCoord0.y - 0.95) / 0.05, 0.0, 1.0);  // 0 top, 1 bottom
+        float x = gw_vTexCoord0.x * across;
+        vec2 uv = vec2(x * 0.25, t);
         float n = (texture(Noise, uv * vec2(1.5, 1.0) + c11).r +
                    0.5 * texture(Noise, uv * vec2(3.0, 2.0) + c12).r +
                    0.25 * texture(Noise, uv * vec2(6.0, 4.0) + c13).r) / 1.75;
-        float height = 1.0 - uv.y;
-        vec2 p = vec2(uv.x + (n - 0.5) * 0.25 * height, uv.y + (n - 0.5) * 0.25);
-        vec4 pat = texture(Pattern, vec2(fract(p.x), clamp(p.y, 0.0, 1.0)));
-        float shape = pat.r * pat.a;
-        float flame = clamp(shape * (0.3 + 1.4 * n) - 0.15 * height + Density, 0.0, 1.0);
-        vec3 colour = ColorK1 + ColorK2 * clamp(flame * 1.8 - 0.4, 0.0, 1.0);
+        float height = 1.0 - t;
+        float f = 0.0;
+        for (int layer = 0; layer < 2; ++layer) {
+          float lx = layer == 0 ? x : x * 1.37 + 0.5;
+          float id = floor(lx);
+          float reach = 0.2 + 0.8 * texture(Noise, vec2(id * 0.173, 0.29 + 0.41 * float(layer))).r;
+          float ty = 1.0 - height / reach;
+          // The middle of the flame picture, widened: neighbouring tongues overlap.
+          vec2 p = vec2(0.5 + (fract(lx) - 0.5) * 0.55 + (n - 0.5) * 0.3 * height, ty + (n - 0.5) * 0.2);
+          vec4 pat = texture(Pattern, vec2(p.x, clamp(p.y, 0.0, 1.0)));
+          f = max(f, pat.r * pat.a * (layer == 0 ? 1.0 : 0.8) * step(0.0, p.y));
+        }
+        float bed = smoothstep(0.8, 1.0, t) * (0.5 + 0.5 * n);
+        float flame = clamp(max(f, bed) * (0.3 + 1.4 * n) - 0.15 * height + Density, 0.0, 1.0);
+        vec3 colour = ColorK1 + ColorK2 * clamp(flame * 1.8 - 0.5, 0.0, 1.0);
         gw_FragColor = vec4(clamp(colour, 0.0, 1.0), clamp(flame * Brightness * 3.5, 0.0, 1.0));
       }
     %}
