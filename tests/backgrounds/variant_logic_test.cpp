@@ -351,5 +351,43 @@ TEST_F(VariantLogicTest, MatrixCodeFieldCoversTheScreenAndShadesByThePicture) {
   EXPECT_EQ(code->GlyphColor(high), 0xCCFFFFFFu);
 }
 
+// Tiny, thin and missing pictures and odd or empty screens: every variant keeps drawing
+// (on the recording device) without trouble, and its simulations stay finite.
+TEST_F(VariantLogicTest, OddSizesAndMissingPicturesAreDrawnWithoutTrouble) {
+  const ResourceKey pictures[] = {pictures_.AddSolid(1, 1, 0xFFFFFFFFu), pictures_.AddSolid(3, 700, 0xFF102030u),
+                                  {u"C:\\nowhere\\missing.jpg", 1}};
+  const std::pair<unsigned, unsigned> screens[] = {{1, 1}, {33, 17}, {0, 0}, {4096, 8}};
+  for (const ResourceKey& picture : pictures) {
+    for (const auto& [w, h] : screens) {
+      std::vector<std::unique_ptr<DS_2D_Light>> all;
+      all.push_back(std::make_unique<DS_FlameLight>());
+      all.push_back(std::make_unique<FakeUndervater>());
+      all.push_back(std::make_unique<DS_WaterRingLight>());
+      all.push_back(std::make_unique<FakeLake2D>());
+      auto code = std::make_unique<DS_MatrixCodeLight>();
+      code->cellSize.Load(0);
+      code->mode.Load(1);
+      all.push_back(std::move(code));
+      all.push_back(std::make_unique<DS_GlassBallLight>());
+      for (auto& bg : all) {
+        bg->picture.Load(picture);
+        bg->CreateDeviceObjects();
+        bg->SetScreenSize(w, h);
+        bg->PrepareDeviceState();
+        for (int i = 0; i < 20; ++i) {
+          bg->UpdateFrame(i * 0.05f);
+          if (bg->NeedsSceneTexture()) bg->BeginSceneTexture();
+          bg->DrawBackground(false);
+          bg->DrawObjects({}, bg->NeedsSceneTexture() ? 1 : 0);
+          bg->EndFrame(false);
+        }
+        if (auto* ring = dynamic_cast<DS_WaterRingLight*>(bg.get()))
+          for (float v : ring->Surface().Heights()) ASSERT_TRUE(std::isfinite(v));
+        device_.ClearCalls();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gw::test

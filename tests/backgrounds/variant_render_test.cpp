@@ -206,6 +206,28 @@ TEST_F(VariantRenderTest, EachVariantActsWhereItShouldChangesOverTimeAndMatchesI
   }
 }
 
+// A variant whose effect the show does not carry still brings its frame to the screen,
+// unchanged, rather than leaving it in the scene target.
+TEST_F(VariantRenderTest, WithoutTheirEffectsTheSceneReadingVariantsShowThePlainPicture) {
+  DS_2D_Light plainBg;
+  Start(plainBg);
+  const gfx::Pixels plain = Play(plainBg, 0);
+  auto under = std::make_unique<FakeUndervater>();
+  under->underwater.effectFile.Load({u"common_res.dll", 9999});
+  auto flame = std::make_unique<DS_FlameLight>();
+  flame->showFire.Load(0);
+  for (DS_2D_Light* bg : {static_cast<DS_2D_Light*>(under.get()), static_cast<DS_2D_Light*>(flame.get())}) {
+    Start(*bg);
+    if (bg == flame.get()) {  // a link that changed after the start: the next preparation finds nothing
+      flame->hazeEffectFile.Load({u"common_res.dll", 9999});
+      flame->PrepareDeviceState();
+      ASSERT_FALSE(flame->HazeEffect());
+    }
+    const gfx::Pixels p = Play(*bg, 0.2f);
+    EXPECT_LT(MeanDifference(p, plain, 0, 0, kWidth, kHeight), 1.0) << ToUtf8(bg->ClassName());
+  }
+}
+
 // Device loss: the variants release what does not survive, come back after the reset and
 // draw the same frame again without re-reading their pictures.
 TEST_F(VariantRenderTest, AfterADeviceResetEveryVariantDrawsAgain) {

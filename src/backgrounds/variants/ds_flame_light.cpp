@@ -97,6 +97,8 @@ void DS_FlameLight::EndFrame(bool keepTarget) {
       hazeEffect_->SetTexture("Bumpmap", bumpTexture_);
       hazeEffect_->SetTechnique("BumpmapDistortLow2");
       DrawWithEffect(hazeQuad_, hazeEffect_.get());
+    } else {
+      gw::DrawSceneUnchanged(*this, scene);
     }
   }
   Device* device = gw::CurrentDevice();

@@ -30,10 +30,12 @@ void FakeUndervater::EndFrame(bool keepTarget) {
   // Outside a chain (no scene targets) the frame is already on the screen, unswayed.
   if (InSceneTexture() || CurrentSceneTarget()) {
     const gw::gfx::TexturePtr scene = EndSceneTexture(false);
-    if (scene) {
+    if (scene && underwater.Effect()) {
       sceneTexture_ = scene;
       underwater.DrawWholeFrame(*this);
       sceneTexture_ = PictureTexture();
+    } else {
+      gw::DrawSceneUnchanged(*this, scene);  // no under-water effect: the frame as it is
     }
   }
   DS_2D_Light::EndFrame(keepTarget);

@@ -23,6 +23,19 @@ bool AddWholeView(std::vector<AreaRect>& areas) {
   return true;
 }
 
+void DrawSceneUnchanged(DS_2D_Light& light, const gfx::TexturePtr& scene) {
+  if (!scene) return;
+  const float w = static_cast<float>(light.PictureWidth()), h = static_cast<float>(light.PictureHeight());
+  TexturedQuad quad;
+  const uint32_t opaque = 0xFFFFFFFFu;
+  quad.vertices[0] = {0, h, 0, opaque, 0, 1};
+  quad.vertices[1] = {0, 0, 0, opaque, 0, 0};
+  quad.vertices[2] = {w, h, 0, opaque, 1, 1};
+  quad.vertices[3] = {w, 0, 0, opaque, 1, 0};
+  quad.texture = scene;
+  light.DrawTextured(quad);
+}
+
 MeshGeometry MakeStripQuad() {
   MeshGeometry quad;
   quad.format = gfx::kVertexPT;

@@ -20,6 +20,11 @@ void SerializeLightPart(Archive& ar, DS_2D_Light& light);
 // a variant changes the whole frame every frame.
 bool AddWholeView(std::vector<AreaRect>& areas);
 
+// Draws `scene` (a scene target, which holds the picture in texture mode) unchanged over the
+// picture through the current view: what a variant shows when its own effect is missing,
+// so that a frame drawn into a scene target still reaches the screen.
+void DrawSceneUnchanged(DS_2D_Light& light, const gfx::TexturePtr& scene);
+
 // A quad of 4 position + texture vertices (20 bytes each) drawn as a triangle strip, in a
 // static vertex buffer of the current device (none without a device).
 MeshGeometry MakeStripQuad();
