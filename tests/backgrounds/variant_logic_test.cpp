@@ -204,8 +204,8 @@ class VariantLogicTest : public ::testing::Test {
 
   gfx::RecordingDevice device_{320, 240};
   ScreenView view_;
-  CurrentScope scope_{&device_, &view_};
   TestStore pictures_{device_};
+  CurrentScope scope_{&device_, &view_, &pictures_.store};
   ResourceKey picture_;
 };
 
@@ -278,7 +278,7 @@ TEST_F(VariantLogicTest, SceneTextureNeedsAndTheWholeViewAsAnimatedArea) {
   all.push_back(Start<DS_MatrixCodeLight>());
   all.push_back(Start<DS_GlassBallLight>());
   for (auto& bg : all) {
-    std::vector<AreaRect> areas{{1, 2, 3, 4}};
+    std::vector<TargetRect> areas{{1, 2, 3, 4}};
     EXPECT_TRUE(bg->AddAnimatedArea(areas));
     ASSERT_EQ(areas.size(), 2u);
     EXPECT_EQ(areas[1].x, 0);

@@ -1,6 +1,6 @@
 // The background variants drawn on the headless GL device: each changes the frame where it
 // acts (and leaves the plain picture elsewhere), changes from one moment to the next, and
-// matches its reference frame (tests/backgrounds/reference/<name>.png) within a tolerance.
+// matches its reference frame (reference/<name>.png beside this file) within a tolerance.
 // Frames are also written to <build>/backgrounds_render/ to be looked at.
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 #include "backgrounds/variants/fake_lake_2d.h"
 #include "backgrounds/variants/fake_undervater.h"
 #include "base/random.h"
-#include "platform/gfx/gl/gl_devices.h"
-#include "platform/gfx/image_compare.h"
+#include "support/reference_image.h"
+#include "support/render_device.h"
 #include "platform/gfx/png_capture.h"
 
 namespace gw::test {
@@ -35,32 +35,6 @@ std::filesystem::path OutputFolder() {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   return folder;
-}
-
-// Compares with tests/backgrounds/reference/<name>.png; GW_UPDATE_REFERENCES=1 rewrites it
-// (look at the new picture before committing it).
-::testing::AssertionResult MatchesReference(const gfx::Pixels& actual, const std::string& name) {
-  // CTest names the source folder; a test run by hand from the build folder finds it from
-  // the compiled file's path.
-  const char* source = std::getenv("GW_SOURCE_DIR");
-  const std::filesystem::path folder = source ? std::filesystem::path(source) / "tests" / "backgrounds"
-                                              : std::filesystem::path(__FILE__).parent_path();
-  const std::filesystem::path reference = folder / "reference" / (name + ".png");
-  const char* update = std::getenv("GW_UPDATE_REFERENCES");
-  if (update && std::string(update) == "1") {
-    std::filesystem::create_directories(reference.parent_path());
-    gfx::WritePng(reference.string(), actual, nullptr);
-    return ::testing::AssertionSuccess();
-  }
-  gfx::Pixels expected;
-  gw::Error error;
-  if (!gfx::ReadPng(reference.string(), &expected, &error))
-    return ::testing::AssertionFailure() << "no reference " << reference << ": " << error.message;
-  const gfx::ImageDifference d = gfx::CompareImages(actual, expected, 6);
-  if (d.sameSize && d.fractionOver <= 0.002) return ::testing::AssertionSuccess();
-  gfx::WritePng((OutputFolder() / (name + "_diff.png")).string(), d.picture, nullptr);
-  return ::testing::AssertionFailure() << name << ": " << d.pixelsOver << " pixels over the tolerance (largest "
-                                       << d.largest << ")";
 }
 
 // Mean absolute channel difference over the rectangle [x0, x1) × [y0, y1).
@@ -87,15 +61,10 @@ struct VariantCase {
 class VariantRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gw::Error error;
-    device_ = gfx::CreateHeadlessDevice(kWidth, kHeight, &error);
-    if (!device_) {
-      const char* require = std::getenv("GW_REQUIRE_RENDER");
-      if (require && std::string(require) == "1") FAIL() << "no headless GL device: " << error.message;
-      GTEST_SKIP() << "no headless GL device: " << error.message;
-    }
-    scope_ = std::make_unique<CurrentScope>(device_.get(), &view_);
+    device_ = HeadlessDevice(kWidth, kHeight);
+    if (!device_) return;
     store_ = std::make_unique<TestStore>(*device_);
+    scope_ = std::make_unique<CurrentScope>(device_.get(), &view_, &store_->store);
     // A picture with detail everywhere: diagonal stripes over a vertical gradient.
     std::vector<uint32_t> texels(size_t{320} * 180);
     for (uint32_t y = 0; y < 180; ++y)
@@ -136,8 +105,8 @@ class VariantRenderTest : public ::testing::Test {
 
   std::unique_ptr<gfx::Device> device_;
   ScreenView view_;
-  std::unique_ptr<CurrentScope> scope_;
   std::unique_ptr<TestStore> store_;
+  std::unique_ptr<CurrentScope> scope_;
   ResourceKey picture_;
 };
 
@@ -202,7 +171,7 @@ TEST_F(VariantRenderTest, EachVariantActsWhereItShouldChangesOverTimeAndMatchesI
       const Region& q = c.calm;
       EXPECT_LT(MeanDifference(later, plain, q.x0, q.y0, q.x1, q.y1), 1.0) << c.name << " leaves the rest alone";
     }
-    EXPECT_TRUE(MatchesReference(later, std::string("variant_") + c.name));
+    EXPECT_TRUE(MatchesReference(later, std::string("variant_") + c.name, {6, 0.002}));
   }
 }
 

@@ -139,7 +139,7 @@ void DS_FlameLight::ComputeHaze() {
   haze_.bumpScale[1] = b * hazeAspect_;
 }
 
-bool DS_FlameLight::AddAnimatedArea(std::vector<gw::AreaRect>& areas) { return gw::AddWholeView(areas); }
+bool DS_FlameLight::AddAnimatedArea(std::vector<gw::TargetRect>& areas) { return gw::AddWholeView(areas); }
 
 void DS_FlameLight::OnPictureChanged() {
   DS_2D_Light::OnPictureChanged();

@@ -42,7 +42,7 @@ class DS_FlameLight : public DS_2D_Light {
   void EndFrame(bool keepTarget) override;
   void DrawBackground(bool keepTarget) override;
   void UpdateFrame(float t) override;
-  bool AddAnimatedArea(std::vector<gw::AreaRect>& areas) override;
+  bool AddAnimatedArea(std::vector<gw::TargetRect>& areas) override;
   bool NeedsSceneTexture() const override { return showHeatHaze.Value() == 1; }
   void OnPictureChanged() override;
 

@@ -163,4 +163,4 @@ void DS_GlassBallLight::DrawBackground(bool keepTarget) {
   DrawWithEffect(ballQuad_, effect_.get());
 }
 
-bool DS_GlassBallLight::AddAnimatedArea(std::vector<gw::AreaRect>& areas) { return gw::AddWholeView(areas); }
+bool DS_GlassBallLight::AddAnimatedArea(std::vector<gw::TargetRect>& areas) { return gw::AddWholeView(areas); }

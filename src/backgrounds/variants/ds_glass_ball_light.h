@@ -42,7 +42,7 @@ class DS_GlassBallLight : public DS_2D_Light {
   void PrepareDeviceState() override;
   void DrawBackground(bool keepTarget) override;
   void UpdateFrame(float t) override;
-  bool AddAnimatedArea(std::vector<gw::AreaRect>& areas) override;
+  bool AddAnimatedArea(std::vector<gw::TargetRect>& areas) override;
   void OnPictureChanged() override;
 
   // The motion of the latest UpdateFrame: the inside's horizontal scroll (share of its

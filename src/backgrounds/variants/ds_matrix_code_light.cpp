@@ -193,4 +193,4 @@ void DS_MatrixCodeLight::WriteAndDrawQuads() {
   device.SetState(saved);
 }
 
-bool DS_MatrixCodeLight::AddAnimatedArea(std::vector<gw::AreaRect>& areas) { return gw::AddWholeView(areas); }
+bool DS_MatrixCodeLight::AddAnimatedArea(std::vector<gw::TargetRect>& areas) { return gw::AddWholeView(areas); }

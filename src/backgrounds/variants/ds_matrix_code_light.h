@@ -34,7 +34,7 @@ class DS_MatrixCodeLight : public DS_2D_Light {
   void DrawBackground(bool keepTarget) override;
   void SetPicturePosition(int mode) override;
   void SetScreenSize(unsigned width, unsigned height) override;
-  bool AddAnimatedArea(std::vector<gw::AreaRect>& areas) override;
+  bool AddAnimatedArea(std::vector<gw::TargetRect>& areas) override;
   void OnPictureChanged() override;
 
   // The glyph field for the current screen mapping, its geometry and the brightness map.

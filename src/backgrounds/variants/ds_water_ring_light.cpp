@@ -223,4 +223,4 @@ void DS_WaterRingLight::UpdateFrame(float t) {
   if (updated) WriteMesh();
 }
 
-bool DS_WaterRingLight::AddAnimatedArea(std::vector<gw::AreaRect>& areas) { return gw::AddWholeView(areas); }
+bool DS_WaterRingLight::AddAnimatedArea(std::vector<gw::TargetRect>& areas) { return gw::AddWholeView(areas); }

@@ -50,7 +50,7 @@ class DS_WaterRingLight : public DS_2D_Light {
   void DrawBackground(bool keepTarget) override;
   void UpdateFrame(float t) override;
   void SetScreenSize(unsigned width, unsigned height) override;
-  bool AddAnimatedArea(std::vector<gw::AreaRect>& areas) override;
+  bool AddAnimatedArea(std::vector<gw::TargetRect>& areas) override;
   // A new picture has a new size: the surface is made again for it.
   void OnPictureChanged() override;
 

@@ -188,4 +188,4 @@ void FakeLake2D::DrawTint() {
   device.SetState(saved);
 }
 
-bool FakeLake2D::AddAnimatedArea(std::vector<gw::AreaRect>& areas) { return gw::AddWholeView(areas); }
+bool FakeLake2D::AddAnimatedArea(std::vector<gw::TargetRect>& areas) { return gw::AddWholeView(areas); }

@@ -43,7 +43,7 @@ class FakeLake2D : public DS_2D_Light {
   void PrepareDeviceState() override;
   void DrawBackground(bool keepTarget) override;
   void UpdateFrame(float t) override;
-  bool AddAnimatedArea(std::vector<gw::AreaRect>& areas) override;
+  bool AddAnimatedArea(std::vector<gw::TargetRect>& areas) override;
   void OnPictureChanged() override;
 
   // The bump matrix of the latest UpdateFrame: m00, m01, m10, m11.

@@ -46,4 +46,4 @@ void FakeUndervater::UpdateFrame(float t) {
   underwater.UpdateEffect(t);
 }
 
-bool FakeUndervater::AddAnimatedArea(std::vector<gw::AreaRect>& areas) { return gw::AddWholeView(areas); }
+bool FakeUndervater::AddAnimatedArea(std::vector<gw::TargetRect>& areas) { return gw::AddWholeView(areas); }

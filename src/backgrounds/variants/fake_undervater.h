@@ -21,7 +21,7 @@ class FakeUndervater : public DS_2D_Light {
   void CreateDeviceObjects() override;
   void EndFrame(bool keepTarget) override;
   void UpdateFrame(float t) override;
-  bool AddAnimatedArea(std::vector<gw::AreaRect>& areas) override;
+  bool AddAnimatedArea(std::vector<gw::TargetRect>& areas) override;
   bool NeedsSceneTexture() const override { return true; }
 
   DS_UnderwaterFX underwater;

@@ -15,7 +15,7 @@ void SerializeLightPart(Archive& ar, DS_2D_Light& light) {
             [&](uint32_t version) { light.DS_2D_Light::Serialize(ar, version); });
 }
 
-bool AddWholeView(std::vector<AreaRect>& areas) {
+bool AddWholeView(std::vector<TargetRect>& areas) {
   const ScreenView* view = CurrentScreenView();
   const float w = view != nullptr ? static_cast<float>(view->TargetWidth()) : 0.0f;
   const float h = view != nullptr ? static_cast<float>(view->TargetHeight()) : 0.0f;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backgrounds/render_geometry.h"
+#include "base/rect.h"
 
 class DS_2D_Light;
 
@@ -18,7 +19,7 @@ void SerializeLightPart(Archive& ar, DS_2D_Light& light);
 
 // Appends (0, 0, target width, target height) of the current screen view and answers true:
 // a variant changes the whole frame every frame.
-bool AddWholeView(std::vector<AreaRect>& areas);
+bool AddWholeView(std::vector<TargetRect>& areas);
 
 // Draws `scene` (a scene target, which holds the picture in texture mode) unchanged over the
 // picture through the current view: what a variant shows when its own effect is missing,
