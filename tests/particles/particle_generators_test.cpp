@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "base/random.h"
+#include "doc/read_object.h"
+#include "doc/register_classes.h"
 #include "particles/ds_particles_obj.h"
+#include "particles/ds_twinkling_stars.h"
 #include "particle_fixture.h"
 #include "test_generators.h"
 
@@ -161,6 +164,77 @@ TEST(TextureSets, FramesAdvanceAtMostOncePerUpdate) {
   EXPECT_EQ(s.current, 0u);
   s.AdvanceFrame(1.0f);  // back in time: restarts the frame there
   EXPECT_EQ(s.switchTime, 1.0f);
+}
+
+}  // namespace
+
+// ---- twinkling stars ----
+
+namespace {
+
+std::vector<uint8_t> TwinklingBlock(uint32_t clock) {
+  ptest::Bytes b;
+  b.Str(u"DS_TwinklingStars").U32(1).U32(clock).Str(u"DS_AirBrush").U32(3).U32(6).U32(2);
+  for (int s = 0; s < 2; ++s) {
+    b.Vec(20.0f + 40 * s, 30, 0).U32(5);
+    const float props[5][2] = {{0, 1}, {1.0f + s, 1}, {0.8f, 1}, {0, 1}, {0, 1}};
+    for (const auto& p : props) b.F(p[0]).F(p[1]);
+  }
+  ptest::Bytes::Tex tex;
+  tex.blendMode = 0;
+  return b.TexBlock(tex).Get();
+}
+
+TEST(TwinklingStars, ReadsItsBlockAndTwinklesEverySpot) {
+  const std::vector<uint8_t> bytes = TwinklingBlock(100);
+  size_t left = 1;
+  auto stars = ptest::ReadKind<DS_TwinklingStars>(bytes, &left);
+  EXPECT_EQ(left, 0u);
+  EXPECT_FLOAT_EQ(stars->twinkleClock.Scaled(), 2.0f);
+  ASSERT_EQ(stars->spots.size(), 2u);
+  EXPECT_EQ(stars->spots[1].Size(), 2.0f);
+  EXPECT_EQ(stars->spotSize.Value(), 6u);
+  EXPECT_FALSE(stars->FlagQuery());
+  EXPECT_EQ(ptest::WriteKind(*stars), bytes);
+
+  ptest::ParticleScope scope;
+  gw::srand(11);
+  auto obj = std::static_pointer_cast<DS_ParticlesObj>(stars->CreateRuntimeObject());
+  auto& live = static_cast<DS_TwinklingStars&>(obj->Generator());
+  ASSERT_EQ(live.spots[0].processes.size(), 1u);
+  bool changed = false;
+  for (int frame = 1; frame <= 100; ++frame) {
+    obj->UpdateFrame(frame * 0.05f);
+    for (size_t i = 0; i < 2; ++i) {
+      const float base = 1.0f + float(i);
+      const float size = live.spots[i].Size();
+      EXPECT_TRUE(size >= base && size <= 1.5f * base) << size;
+      changed = changed || size != base;
+    }
+    ASSERT_EQ(live.spots.size(), 2u);  // spots never die
+    ASSERT_EQ(obj->LayerQuadCount(0), 2u);
+  }
+  EXPECT_TRUE(changed);
+  // Binding again (a device reset) keeps one twinkle per spot.
+  obj->PrepareDeviceObjects();
+  EXPECT_EQ(live.spots[0].processes.size(), 1u);
+
+  live.AddSpot({5, 5, 0}, 3.0f);
+  ASSERT_EQ(live.spots.size(), 3u);
+  EXPECT_GE(live.spots[2].Alpha(), 0.5f);
+  EXPECT_LE(live.spots[2].Alpha(), 1.0f);
+  EXPECT_EQ(obj->LayerQuadCount(0), 3u);
+}
+
+TEST(TwinklingStars, IsRegisteredByName) {
+  gw::RegisterAllClasses();
+  const std::vector<uint8_t> bytes = TwinklingBlock(0);
+  ResourceBuffer buffer(bytes.data(), bytes.size());
+  gw::StreamReaderArchive ar(buffer);
+  std::unique_ptr<DS_ABObj_Constructor> read(gw::ReadObject(ar));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(buffer.Remaining(), 0u);
+  EXPECT_EQ(read->ClassName(), u"DS_TwinklingStars");
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include <string>
 
 #include "base/random.h"
+#include "particles/ds_falling_stars.h"
 #include "particles/ds_particles_obj.h"
+#include "particles/ds_twinkling_stars.h"
 #include "platform/gfx/gl/gl_devices.h"
 #include "platform/gfx/png_capture.h"
 #include "particle_fixture.h"
@@ -216,6 +218,69 @@ TEST_F(ParticleRender, BothFlipsTurnTheRectangleByHalfATurn) {
       EXPECT_EQ(bottomRight, 0xFF0000u);
     }
   }
+}
+
+TEST_F(ParticleRender, TwinklingStarsShineAndFlicker) {
+  const gw::gfx::Pixels picture = Frame({}, "picture");
+  DS_TwinklingStars stars;
+  stars.textures.emplace_back(dot_);
+  stars.spotSize.Load(14);
+  stars.twinkleClock.Set(100);  // twice real time
+  gw::srand(21);
+  for (int i = 0; i < 12; ++i) {
+    Particle& spot = stars.spots.emplace_back(D3DXVECTOR3{12.0f + 10 * i, 20.0f + 50 * (i % 2), 0});
+    spot.Alpha() = 1.0f;
+  }
+  auto obj = Play(stars, 0.5f, 21);
+  const gw::gfx::Pixels first = Frame({obj.get()}, "twinkling_0_5s");
+  EXPECT_GT(CountChanged(first, picture, 40), 12 * 40);
+  // A spot's centre is white.
+  EXPECT_GT(first.At(12, 20)[0], 200);
+  EXPECT_GT(first.At(12, 20)[2], 200);
+  bool flickered = false;
+  for (float t = 0.55f; t <= 3.0f && !flickered; t += 0.05f) {
+    obj->UpdateFrame(t);
+    flickered = CountChanged(Frame({obj.get()}, "twinkling_later"), first, 30) > 10;
+  }
+  EXPECT_TRUE(flickered);
+}
+
+TEST_F(ParticleRender, FallingStarsGlideWithTrailsAndGlow) {
+  const gw::gfx::Pixels picture = Frame({}, "picture");
+  DS_FallingStars stars;
+  for (int i = 0; i < 4; ++i) stars.textures.emplace_back(dot_);
+  stars.effectFile.Load({u"common_res.dll", 114});
+  stars.color.color.Load(0x00FFFFFF);
+  stars.color2.color.Load(0x00FFC080);  // a blue glow
+  stars.color2.opacity.Set(40);
+  stars.starSpeed.Set(5);     // 40 pixels per second
+  stars.starRate.Set(150);    // 3 per second
+  stars.starDirection.Load(330);  // the run-time copy takes its vectors
+  stars.starSize.Load(10);
+  stars.glowFactor.Set(50);   // glows three times as large
+  stars.holdTime.Set(150);
+  stars.fadeInTime.Set(20);
+  stars.fadeOutTime.Set(50);
+  stars.lifetime.Set(60);     // trail particles live 0.6 s
+  stars.rate.Set(20);         // 40 per second
+  stars.size.Set(50);         // half a star
+  stars.speed.Set(5);
+  stars.emitting.Load(1);
+  stars.region.corner[0].Load({10, 30, 0});
+  stars.region.corner[3].Load({90, 80, 0});
+  auto obj = Play(stars, 2.0f, 5);
+  const auto& live = static_cast<DS_ParticlesObj&>(*obj).Generator();
+  ASSERT_FALSE(live.emitters.empty());
+  ASSERT_FALSE(live.particles.empty());
+  const gw::gfx::Pixels first = Frame({obj.get()}, "falling_stars_2s");
+  EXPECT_GT(CountChanged(first, picture, 30), 150);
+  int darker = 0;
+  for (uint32_t y = 0; y < kH; ++y)
+    for (uint32_t x = 0; x < kW; ++x)
+      for (int c = 0; c < 3; ++c) darker += first.At(x, y)[c] + 3 < picture.At(x, y)[c] ? 1 : 0;
+  EXPECT_EQ(darker, 0);  // light only
+  for (float s = 2.05f; s <= 2.5f; s += 0.05f) obj->UpdateFrame(s);
+  EXPECT_GT(CountChanged(Frame({obj.get()}, "falling_stars_2_5s"), first, 30), 100);
 }
 
 }  // namespace

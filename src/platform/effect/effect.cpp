@@ -160,7 +160,7 @@ void Effect::ApplyPass(const PassDesc& pass, const gfx::ProgramPtr& program) {
     if (*s.blend) {
       b.src = ToGfx(s.src);
       b.dest = ToGfx(s.dest);
-      b.op = gfx::BlendOp::Add;
+      b.op = s.blendMax ? gfx::BlendOp::Max : gfx::BlendOp::Add;
     }
     device_.SetBlend(b);
   }

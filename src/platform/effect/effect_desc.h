@@ -42,6 +42,7 @@ struct PassStates {
   std::optional<bool> blend;  // on / off
   BlendFactor src = BlendFactor::kSrcAlpha;   // valid when blend is on
   BlendFactor dest = BlendFactor::kInvSrcAlpha;
+  bool blendMax = false;  // "blend max": the larger of source and destination, per channel
   std::optional<bool> depthTest;
   std::optional<bool> depthWrite;
   std::optional<Cull> cull;

@@ -371,8 +371,9 @@ class Parser {
     if (IsWord("on") || IsWord("alpha")) { s.src = BlendFactor::kSrcAlpha; s.dest = BlendFactor::kInvSrcAlpha; Shift(); return; }
     if (IsWord("add")) { s.src = BlendFactor::kSrcAlpha; s.dest = BlendFactor::kOne; Shift(); return; }
     if (IsWord("modulate")) { s.src = BlendFactor::kDestColor; s.dest = BlendFactor::kZero; Shift(); return; }
+    if (IsWord("max")) { s.src = BlendFactor::kOne; s.dest = BlendFactor::kOne; s.blendMax = true; Shift(); return; }
     if (cur_.kind != Tok::kName || !Factor(cur_.text, s.src))
-      Fail("expected a blend mode (off, alpha, add, modulate) or a source factor, found " + Describe(cur_));
+      Fail("expected a blend mode (off, alpha, add, modulate, max) or a source factor, found " + Describe(cur_));
     Shift();
     if (cur_.kind != Tok::kName || !Factor(cur_.text, s.dest))
       Fail("expected a destination blend factor, found " + Describe(cur_));

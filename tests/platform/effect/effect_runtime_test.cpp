@@ -142,6 +142,24 @@ TEST(EffectRuntime, RunsEachPassWithItsStatesProgramAndParameters) {
   EXPECT_EQ(after.samplers, before.samplers);
 }
 
+TEST(EffectRuntime, BlendMaxKeepsTheLargerValueAndLeavesNoOperationBehind) {
+  RecordingDevice device;
+  gw::Error error;
+  auto effect = Effect::Create(device, Parse(R"(
+technique T {
+  pass brightest { blend max; fragment %{ void main() { gw_FragColor = vec4(1.0); } %} }
+  pass over { blend alpha; fragment %{ void main() { gw_FragColor = vec4(1.0); } %} }
+})"), "max effect", &error);
+  ASSERT_TRUE(effect) << error.message;
+  EXPECT_EQ(DrawQuad(*effect, device), 2u);
+  auto draws = device.Draws();
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_TRUE(draws[0]->state.blend.enable);
+  EXPECT_EQ(draws[0]->state.blend.op, gfx::BlendOp::Max);
+  EXPECT_EQ(draws[1]->state.blend.op, gfx::BlendOp::Add);
+  EXPECT_EQ(device.State().blend.op, gfx::BlendOp::Add);
+}
+
 TEST(EffectRuntime, UnknownTechniqueDrawsNothingAndIsTracedOnce) {
   Traces traces;
   RecordingDevice device;
