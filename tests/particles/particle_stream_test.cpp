@@ -3,6 +3,10 @@
 // stream is refused for.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "base/error.h"
@@ -227,6 +231,25 @@ TEST(ParticleStream, JsonFormRoundTrips) {
   std::unique_ptr<DS_ABObj_Constructor> back(gw::ReadObject(in));
   ASSERT_NE(back, nullptr) << out.Text();
   EXPECT_EQ(WriteKind(*back), WriteKind(*g)) << out.Text();
+}
+
+TEST(ParticleStream, EveryFuzzSeedIsAWholeDescription) {
+  ptest::RegisterTestGenerators();
+  const char* source = std::getenv("GW_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  int seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source) / "fuzz/particles/corpus")) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ResourceBuffer buffer(bytes.data(), bytes.size());
+    gw::StreamReaderArchive ar(buffer);
+    std::unique_ptr<DS_ABObj_Constructor> read(gw::ReadObject(ar));
+    ASSERT_NE(dynamic_cast<DS_ParticleGenerator*>(read.get()), nullptr);
+    EXPECT_EQ(buffer.Remaining(), 0u);
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 10);
 }
 
 }  // namespace
