@@ -14,8 +14,8 @@
 #include "base/random.h"
 #include "particles/ds_particles_obj.h"
 #include "platform/gfx/recording_device.h"
-#include "particle_fixture.h"
-#include "test_generators.h"
+#include "testing/particle_scene.h"
+#include "testing/particle_test_kinds.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "particles/ds_air_brush.h"
 #include "particles/ds_particle_origin_generator.h"
 #include "particles/ds_particles_obj.h"
-#include "particle_fixture.h"
-#include "test_generators.h"
+#include "testing/particle_scene.h"
+#include "testing/particle_test_kinds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gw::RegisterAllClasses();

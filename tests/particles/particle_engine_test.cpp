@@ -18,7 +18,7 @@
 #include "particles/particle_render_target.h"
 #include "platform/effect/effect.h"
 #include "particle_fixture.h"
-#include "test_generators.h"
+#include "testing/particle_test_kinds.h"
 
 namespace {
 

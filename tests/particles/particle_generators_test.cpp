@@ -10,7 +10,7 @@
 #include "particles/ds_particles_obj.h"
 #include "particles/ds_twinkling_stars.h"
 #include "particle_fixture.h"
-#include "test_generators.h"
+#include "testing/particle_test_kinds.h"
 
 namespace {
 
@@ -229,11 +229,10 @@ TEST(TwinklingStars, ReadsItsBlockAndTwinklesEverySpot) {
 TEST(TwinklingStars, IsRegisteredByName) {
   gw::RegisterAllClasses();
   const std::vector<uint8_t> bytes = TwinklingBlock(0);
-  ResourceBuffer buffer(bytes.data(), bytes.size());
-  gw::StreamReaderArchive ar(buffer);
-  std::unique_ptr<DS_ABObj_Constructor> read(gw::ReadObject(ar));
+  size_t left = 1;
+  std::unique_ptr<DS_ABObj_Constructor> read = gw::test::ReadDescription(bytes, &left);
   ASSERT_NE(read, nullptr);
-  EXPECT_EQ(buffer.Remaining(), 0u);
+  EXPECT_EQ(left, 0u);
   EXPECT_EQ(read->ClassName(), u"DS_TwinklingStars");
 }
 

@@ -14,7 +14,7 @@
 #include "doc/object_io.h"
 #include "doc/read_object.h"
 #include "particle_fixture.h"
-#include "test_generators.h"
+#include "testing/particle_test_kinds.h"
 
 namespace {
 
@@ -242,11 +242,10 @@ TEST(ParticleStream, EveryFuzzSeedIsAWholeDescription) {
     SCOPED_TRACE(entry.path().filename().string());
     std::ifstream in(entry.path(), std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ResourceBuffer buffer(bytes.data(), bytes.size());
-    gw::StreamReaderArchive ar(buffer);
-    std::unique_ptr<DS_ABObj_Constructor> read(gw::ReadObject(ar));
+    size_t left = 1;
+    std::unique_ptr<DS_ABObj_Constructor> read = gw::test::ReadDescription(bytes, &left);
     ASSERT_NE(dynamic_cast<DS_ParticleGenerator*>(read.get()), nullptr);
-    EXPECT_EQ(buffer.Remaining(), 0u);
+    EXPECT_EQ(left, 0u);
     ++seeds;
   }
   EXPECT_GE(seeds, 10);

@@ -1,4 +1,4 @@
-#include "test_generators.h"
+#include "testing/particle_test_kinds.h"
 
 #include "doc/register_classes.h"
 #include "particles/ds_particles_obj.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Small particle kinds for the tests only (registered under test names, never under a real
-// class name), one over each intermediate generator, so the engine is exercised the way
-// the registered effects use it.
+// Small particle kinds for the tests, fuzz targets and benchmarks only (registered under
+// test names, never under a real class name), one over each intermediate generator, so the
+// engine is exercised the way the registered effects use it.
 //
 //   GwTestFountain   DS_StaticGenerator: one emitter at `position` that leaves `rate`
 //                    particles per second; each drawn as ParticleQuad (size x `size`,
