@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (auto* brush = dynamic_cast<DS_AirBrush*>(&static_cast<DS_ParticlesObj&>(*objects[0]).Generator())) {
       brush->AddSpot({10, 10, 0});
     }
-    std::vector<gw::ObjectRect> bounds;
+    std::vector<gw::PictureRect> bounds;
     if (objects[1]->CollectBounds(bounds)) std::abort();
   }
   const std::vector<uint8_t> first = gw::fuzz::WriteDescription(*description);

@@ -20,7 +20,7 @@ bool DS_ParticlesObj::HitTest(const POINT& point) const { return Generator().Hit
 
 void DS_ParticlesObj::Restart() { Generator().RestartTimeline(); }
 
-bool DS_ParticlesObj::CollectBounds(std::vector<gw::ObjectRect>& rectangles) const {
+bool DS_ParticlesObj::CollectBounds(std::vector<gw::PictureRect>& rectangles) const {
   for (const gw::ParticleLayer& layer : layers_) {
     const auto& rects = layer.Rects();
     rectangles.insert(rectangles.end(), rects.begin(), rects.begin() + std::min<size_t>(rects.size(), layer.Count()));

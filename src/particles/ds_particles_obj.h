@@ -30,7 +30,7 @@ class DS_ParticlesObj final : public DS_ABObj {
   bool HitTest(const POINT& point) const override;
   void Restart() override;
   // Every rectangle of every layer, layer by layer; never the whole view.
-  bool CollectBounds(std::vector<gw::ObjectRect>& rectangles) const override;
+  bool CollectBounds(std::vector<gw::PictureRect>& rectangles) const override;
   void Update(float objectTime) override;
   // Binds the generator's textures, effect and layers (at creation and after a reset).
   void PrepareDeviceObjects() override;

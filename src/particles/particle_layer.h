@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "backgrounds/render_geometry.h"
-#include "objects/object_rect.h"
+#include "base/rect.h"
 #include "particles/particle_quad.h"
 
 namespace gw {
@@ -33,7 +33,7 @@ class ParticleLayer {
 
   uint32_t Count() const { return count_; }
   uint32_t Capacity() const;
-  const std::vector<ObjectRect>& Rects() const { return rects_; }
+  const std::vector<PictureRect>& Rects() const { return rects_; }
   // The meshes, in quad order; mesh c holds quads c x kChunkQuads ...
   std::vector<QuadListGeometry>& Chunks() { return chunks_; }
   const std::vector<QuadListGeometry>& Chunks() const { return chunks_; }
@@ -42,7 +42,7 @@ class ParticleLayer {
 
  private:
   std::vector<QuadListGeometry> chunks_;
-  std::vector<ObjectRect> rects_;
+  std::vector<PictureRect> rects_;
   uint32_t count_ = 0;
   std::vector<ParticleQuad*> locked_;  // one per chunk while locked
 };

@@ -388,7 +388,7 @@ TEST(ParticleQuads, ParticleAndRotatedQuadsTakeSizeAlphaAndAngle) {
   DS_TexParticleGenerator::RotatedParticleQuad(*obj, colour, p, 1, 10, 4, 1);
   obj->UnlockLayer(0);
   const auto& rects = obj->Layer(0)->Rects();
-  EXPECT_EQ(rects[0], (gw::ObjectRect{45, 55, 10, 10}));
+  EXPECT_EQ(rects[0], (gw::PictureRect{45, 55, 10, 10}));
   // Turned by 90 degrees: 20 wide becomes 20 high.
   EXPECT_NEAR(rects[1].width, 8, 1e-4);
   EXPECT_NEAR(rects[1].height, 20, 1e-4);
@@ -427,11 +427,11 @@ TEST(ParticleLayers, GrowOnlySplitAtTheIndexLimitAndReportBounds) {
   obj->WriteQuad(gw::QuadCorner({5, 6, 0}, 1, 1), 0, n - 1);
   obj->WriteQuad(gw::QuadCorner({5, 6, 0}, 1, 1), 0, n);  // past the count: ignored
   obj->UnlockLayer(0);
-  std::vector<gw::ObjectRect> bounds;
+  std::vector<gw::PictureRect> bounds;
   EXPECT_FALSE(obj->CollectBounds(bounds));
   ASSERT_EQ(bounds.size(), n);
-  EXPECT_EQ(bounds.front(), (gw::ObjectRect{1, 2, 3, 4}));
-  EXPECT_EQ(bounds.back(), (gw::ObjectRect{5, 6, 1, 1}));
+  EXPECT_EQ(bounds.front(), (gw::PictureRect{1, 2, 3, 4}));
+  EXPECT_EQ(bounds.back(), (gw::PictureRect{5, 6, 1, 1}));
   const auto* last = reinterpret_cast<const ParticleQuad*>(chunks[1].mesh.vertices->Bytes().data());
   EXPECT_EQ(last->v[1].x, 5.0f);
 

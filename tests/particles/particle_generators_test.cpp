@@ -102,10 +102,10 @@ TEST(AirBrush, SpotsAreFilledAsTurnedQuads) {
   auto obj = std::static_pointer_cast<DS_ParticlesObj>(g.CreateRuntimeObject());
   auto& brush = static_cast<ptest::TestAirBrush&>(obj->Generator());
   ASSERT_EQ(obj->LayerQuadCount(0), 1u);
-  EXPECT_EQ(obj->Layer(0)->Rects()[0], (gw::ObjectRect{90, 95, 20, 10}));
+  EXPECT_EQ(obj->Layer(0)->Rects()[0], (gw::PictureRect{90, 95, 20, 10}));
   brush.AddSpot({10, 20, 0});
   ASSERT_EQ(obj->LayerQuadCount(0), 2u);
-  EXPECT_EQ(obj->Layer(0)->Rects()[1], (gw::ObjectRect{5, 17.5f, 10, 5}));
+  EXPECT_EQ(obj->Layer(0)->Rects()[1], (gw::PictureRect{5, 17.5f, 10, 5}));
   // Time does not move spots.
   obj->Update(1.0f);
   obj->Update(2.0f);
@@ -127,7 +127,7 @@ TEST(SingleRect, TheRectangleIsWrittenOnceFromItsCorners) {
     g.flipVertical.Load(flips >> 1);
     auto obj = std::static_pointer_cast<DS_ParticlesObj>(g.CreateRuntimeObject());
     ASSERT_EQ(obj->LayerQuadCount(0), 1u);
-    EXPECT_EQ(obj->Layer(0)->Rects()[0], (gw::ObjectRect{10, 20, 40, 40}));
+    EXPECT_EQ(obj->Layer(0)->Rects()[0], (gw::PictureRect{10, 20, 40, 40}));
     const auto* q = reinterpret_cast<const ParticleQuad*>(obj->Layer(0)->Chunks()[0].mesh.vertices->Bytes().data());
     EXPECT_EQ(q->v[1].x, 10.0f);
     EXPECT_EQ(q->v[1].y, 20.0f);
