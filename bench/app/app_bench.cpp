@@ -9,7 +9,7 @@
 #include "app/screen_player.h"
 #include "backgrounds/current_device.h"
 #include "demo/demo_show.h"
-#include "doc/register_classes.h"
+#include "classes/register_all_classes.h"
 #include "doc/store/current_store.h"
 #include "platform/gfx/gl/gl_devices.h"
 

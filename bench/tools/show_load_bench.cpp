@@ -12,8 +12,8 @@
 
 #include "backgrounds/ds_2d_light.h"
 #include "base/error.h"
+#include "classes/register_all_classes.h"
 #include "doc/read_project.h"
-#include "doc/register_classes.h"
 #include "doc/resource_link.h"
 #include "doc/store/current_store.h"
 #include "doc/store/ds_doc_res_manager.h"

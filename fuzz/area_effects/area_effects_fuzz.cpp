@@ -17,6 +17,7 @@
 #include "../description_round_trip.h"
 #include "base/error.h"
 #include "base/random.h"
+#include "classes/register_all_classes.h"
 #include "doc/register_classes.h"
 #include "objects/scene_object_list.h"
 #include "platform/gfx/recording_device.h"
@@ -24,25 +25,16 @@
 #include "testing/fake_render.h"
 
 // The under-water kind is embedded in a background rather than registered; the fuzzer gives
-// it a reader of its own so that its block is exercised too.
+// it a reader of its own so that its block is exercised too. Every registered kind comes
+// from the class list; the target keeps the area effects among them.
 GW_DEFINE_CLASS_READER(ObjectRegistry, DS_UnderwaterFX)
-
-#define GW_AREA_KINDS(X)                                                                        \
-  X(DS_WaterFX) X(DS_WavesFX) X(DS_LightFX) X(DS_LightFX_II) X(DS_MoveFX) X(DS_WaterfallFX)     \
-  X(DS_CloudFX) X(DS_ExpandFX) X(DS_RadialWaveFX) X(DS_RotationFX) X(DS_BendFX)               \
-  X(DS_PerspectiveFX) X(DS_FireFX) X(DS_PatternBrush) X(DS_PatternBrushC) X(DS_BackgroundCopy)
-#define GW_DECLARE(C) const ObjectRegistry::Reader& GwClassReader_##C();
-GW_AREA_KINDS(GW_DECLARE)
-#undef GW_DECLARE
 
 namespace {
 
 void RegisterKinds() {
   static const bool done = [] {
-#define GW_REGISTER(C) gw::Register(ObjectRegistry::Instance(), u"" #C, &GwClassReader_##C());
-    GW_AREA_KINDS(GW_REGISTER)
-    GW_REGISTER(DS_UnderwaterFX)
-#undef GW_REGISTER
+    gw::RegisterAllClasses();
+    GwRegisterClass_DS_UnderwaterFX();
     return true;
   }();
   (void)done;

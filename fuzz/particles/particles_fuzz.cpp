@@ -13,6 +13,7 @@
 
 #include "../description_round_trip.h"
 #include "base/random.h"
+#include "classes/register_all_classes.h"
 #include "doc/register_classes.h"
 #include "particles/ds_air_brush.h"
 #include "particles/ds_particle_origin_generator.h"

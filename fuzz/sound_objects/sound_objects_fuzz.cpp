@@ -12,7 +12,7 @@
 #include "../description_round_trip.h"
 #include "base/error.h"
 #include "base/random.h"
-#include "doc/register_classes.h"
+#include "classes/register_all_classes.h"
 #include "doc/resource_buffer.h"
 #include "doc/store/current_store.h"
 #include "doc/store/ds_doc_res_manager.h"

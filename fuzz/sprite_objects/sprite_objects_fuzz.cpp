@@ -16,6 +16,7 @@
 #include "backgrounds/current_device.h"
 #include "backgrounds/ds_2d_light.h"
 #include "base/random.h"
+#include "classes/register_all_classes.h"
 #include "doc/register_classes.h"
 #include "doc/store/current_store.h"
 #include "doc/store/ds_doc_res_manager.h"

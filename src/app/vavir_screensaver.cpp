@@ -5,7 +5,7 @@
 #include <new>
 
 #include "backgrounds/current_device.h"
-#include "doc/register_classes.h"
+#include "classes/register_all_classes.h"
 #include "app/settings/picture_position.h"
 #include "app/settings/preferences.h"
 #include "app/settings/run_dialogs.h"

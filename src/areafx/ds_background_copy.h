@@ -18,7 +18,7 @@ class DS_BackgroundCopy final : public DS_FX_Constructor {
   DS_BackgroundCopy(const DS_BackgroundCopy& other);
   ~DS_BackgroundCopy() override;
 
-  std::u16string_view ClassName() const override { return u"DS_BackgroundCopy"; }
+  GW_DOC_CLASS_NAME(DS_BackgroundCopy)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

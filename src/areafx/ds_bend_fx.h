@@ -13,7 +13,7 @@ class DS_BendFX final : public DS_CentralBased {
   DS_BendFX(const DS_BendFX& other);
   ~DS_BendFX() override;
 
-  std::u16string_view ClassName() const override { return u"DS_BendFX"; }
+  GW_DOC_CLASS_NAME(DS_BendFX)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

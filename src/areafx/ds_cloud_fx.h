@@ -29,7 +29,7 @@ class DS_CloudFX final : public DS_DirectionBased {
   DS_CloudFX(const DS_CloudFX& other);
   ~DS_CloudFX() override;
 
-  std::u16string_view ClassName() const override { return u"DS_CloudFX"; }
+  GW_DOC_CLASS_NAME(DS_CloudFX)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

@@ -14,7 +14,7 @@ class DS_ExpandFX final : public DS_CentralBased {
   DS_ExpandFX(const DS_ExpandFX& other);
   ~DS_ExpandFX() override;
 
-  std::u16string_view ClassName() const override { return u"DS_ExpandFX"; }
+  GW_DOC_CLASS_NAME(DS_ExpandFX)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

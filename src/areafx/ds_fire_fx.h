@@ -24,7 +24,7 @@ class DS_FireFX final : public DS_FX_Constructor {
   DS_FireFX(const DS_FireFX& other);
   ~DS_FireFX() override;
 
-  std::u16string_view ClassName() const override { return u"DS_FireFX"; }
+  GW_DOC_CLASS_NAME(DS_FireFX)
   uint32_t CurrentVersion() const override { return 3; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

@@ -10,13 +10,13 @@
 //   - set the kind's defaults in its constructor (speed scale, effect link, maskScale);
 //   - Serialize: the kind's own members, then the base's block (SerializeFxBlock, or the
 //     intermediate base's Serialize...Block), which ends with the DS_ABObj_Constructor block;
-//   - Clone with the copy constructor; ClassName and CurrentVersion;
+//   - Clone with the copy constructor; GW_DOC_CLASS_NAME(Kind) and CurrentVersion;
 //   - UpdateEffect (call the base first: it advances `speed`) for per-frame values;
 //   - RenderEffect: set the kind's parameters on Effect(), then DrawPictureEffect or
 //     DrawRegionEffect (or the kind's own draws through the render context);
 //   - BindResources (call the base) for textures, and MakeRegionGrid + BuildRegionMesh for
 //     kinds that draw their region;
-//   - one line in doc/class_list.inc and GW_DEFINE_CLASS_READER(ObjectRegistry, Kind).
+//   - one line in classes/class_list.inc and GW_DEFINE_CLASS_READER(ObjectRegistry, Kind).
 // The run-time object is always a DS_BrushObj; it skips RenderEffect while CanDraw() is
 // false (no effect for the link, no mask, an unusable mask scale).
 //

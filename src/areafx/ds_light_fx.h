@@ -12,7 +12,7 @@ class DS_LightFX final : public DS_FX_Constructor {
   DS_LightFX(const DS_LightFX& other);
   ~DS_LightFX() override;
 
-  std::u16string_view ClassName() const override { return u"DS_LightFX"; }
+  GW_DOC_CLASS_NAME(DS_LightFX)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

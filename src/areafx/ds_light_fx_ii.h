@@ -15,7 +15,7 @@ class DS_LightFX_II final : public DS_FX_Constructor {
   DS_LightFX_II(const DS_LightFX_II& other);
   ~DS_LightFX_II() override;
 
-  std::u16string_view ClassName() const override { return u"DS_LightFX_II"; }
+  GW_DOC_CLASS_NAME(DS_LightFX_II)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

@@ -14,7 +14,7 @@ class DS_MoveFX final : public DS_DirectionBased {
   DS_MoveFX(const DS_MoveFX& other);
   ~DS_MoveFX() override;
 
-  std::u16string_view ClassName() const override { return u"DS_MoveFX"; }
+  GW_DOC_CLASS_NAME(DS_MoveFX)
   uint32_t CurrentVersion() const override { return 2; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

@@ -23,7 +23,7 @@ class DS_PatternBrush : public DS_FX_Constructor {
   DS_PatternBrush(const DS_PatternBrush& other);
   ~DS_PatternBrush() override;
 
-  std::u16string_view ClassName() const override { return u"DS_PatternBrush"; }
+  GW_DOC_CLASS_NAME(DS_PatternBrush)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

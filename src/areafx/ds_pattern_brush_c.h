@@ -9,6 +9,6 @@ class DS_PatternBrushC final : public DS_PatternBrush {
   DS_PatternBrushC(const DS_PatternBrushC& other) = default;
   ~DS_PatternBrushC() override;
 
-  std::u16string_view ClassName() const override { return u"DS_PatternBrushC"; }
+  GW_DOC_CLASS_NAME(DS_PatternBrushC)
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;
 };

@@ -13,7 +13,7 @@ class DS_PerspectiveFX final : public DS_LineBased {
   DS_PerspectiveFX(const DS_PerspectiveFX& other);
   ~DS_PerspectiveFX() override;
 
-  std::u16string_view ClassName() const override { return u"DS_PerspectiveFX"; }
+  GW_DOC_CLASS_NAME(DS_PerspectiveFX)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

@@ -14,7 +14,7 @@ class DS_RadialWaveFX final : public DS_CentralBased {
   DS_RadialWaveFX(const DS_RadialWaveFX& other);
   ~DS_RadialWaveFX() override;
 
-  std::u16string_view ClassName() const override { return u"DS_RadialWaveFX"; }
+  GW_DOC_CLASS_NAME(DS_RadialWaveFX)
   uint32_t CurrentVersion() const override { return 2; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

@@ -15,7 +15,7 @@ class DS_RotationFX final : public DS_CentralBased {
   DS_RotationFX(const DS_RotationFX& other);
   ~DS_RotationFX() override;
 
-  std::u16string_view ClassName() const override { return u"DS_RotationFX"; }
+  GW_DOC_CLASS_NAME(DS_RotationFX)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

@@ -12,7 +12,7 @@ class DS_UnderwaterFX final : public DS_FX_Constructor {
   DS_UnderwaterFX(const DS_UnderwaterFX& other);
   ~DS_UnderwaterFX() override;
 
-  std::u16string_view ClassName() const override { return u"DS_UnderwaterFX"; }
+  GW_DOC_CLASS_NAME(DS_UnderwaterFX)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

@@ -19,7 +19,7 @@ class DS_WaterFX final : public DS_FX_Constructor {
   DS_WaterFX(const DS_WaterFX& other);
   ~DS_WaterFX() override;
 
-  std::u16string_view ClassName() const override { return u"DS_WaterFX"; }
+  GW_DOC_CLASS_NAME(DS_WaterFX)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

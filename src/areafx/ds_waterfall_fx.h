@@ -26,7 +26,7 @@ class DS_WaterfallFX final : public DS_DirectionBased {
   DS_WaterfallFX(const DS_WaterfallFX& other);
   ~DS_WaterfallFX() override;
 
-  std::u16string_view ClassName() const override { return u"DS_WaterfallFX"; }
+  GW_DOC_CLASS_NAME(DS_WaterfallFX)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

@@ -14,7 +14,7 @@ class DS_WavesFX final : public DS_FX_Constructor {
   DS_WavesFX(const DS_WavesFX& other);
   ~DS_WavesFX() override;
 
-  std::u16string_view ClassName() const override { return u"DS_WavesFX"; }
+  GW_DOC_CLASS_NAME(DS_WavesFX)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

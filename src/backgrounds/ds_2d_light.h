@@ -45,7 +45,7 @@ class DS_2D_Light : public DS_ABRender {
   DS_2D_Light& operator=(const DS_2D_Light&) = delete;
   ~DS_2D_Light() override;
 
-  std::u16string_view ClassName() const override { return u"DS_2D_Light"; }
+  GW_DOC_CLASS_NAME(DS_2D_Light)
   uint32_t CurrentVersion() const override { return 3; }
   // Version 2 on: the picture link; version 3 on: the camera as a tagged object.
   void Serialize(gw::Archive& ar, uint32_t version) override;

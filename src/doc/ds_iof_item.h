@@ -9,6 +9,17 @@ namespace gw {
 class Archive;
 }
 
+// Inside a document class: its stream name, which is its C++ name, as `kClassName` and
+// ClassName(). The class list registers the class under the same kClassName, so the name a
+// class writes and the name the registry looks up cannot differ.
+//
+//   class DS_WavesFX final : public DS_FX_Constructor {
+//    public:
+//     GW_DOC_CLASS_NAME(DS_WavesFX)
+#define GW_DOC_CLASS_NAME(CLASS)                                   \
+  static constexpr std::u16string_view kClassName = u"" #CLASS;   \
+  std::u16string_view ClassName() const override { return kClassName; }
+
 class DS_IOF_Item {
  public:
   virtual ~DS_IOF_Item();
@@ -16,7 +27,7 @@ class DS_IOF_Item {
   // Writes the tagged object (class name, newest version, fields).
   virtual void Write(gw::Archive& ar);
 
-  // The class name as registered, e.g. u"DS_WavesFX".
+  // The class name as registered, e.g. u"DS_WavesFX"; declared with GW_DOC_CLASS_NAME.
   virtual std::u16string_view ClassName() const = 0;
   // The newest version of this class's field layout.
   virtual uint32_t CurrentVersion() const = 0;

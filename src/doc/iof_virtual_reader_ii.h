@@ -15,6 +15,8 @@ class IOF_Virtual_ReaderII {
   virtual ~IOF_Virtual_ReaderII() = default;
   // A new instance with its defaults and its fields read for `version`; the caller owns it.
   virtual Base* Create(gw::Archive& stream, uint32_t version) const = 0;
+  // A new instance with its defaults, nothing read (templates, tests); the caller owns it.
+  virtual Base* CreateDefault() const = 0;
   // Deletes an object this reader created.
   virtual void Destroy(Base* object) const = 0;
 };

@@ -12,6 +12,7 @@ class IOF_Virtual_ReaderT final : public IOF_Virtual_Reader {
     object->Serialize(stream, version);
     return object.release();
   }
+  DS_ABObj_Constructor* CreateDefault() const override { return new T(); }
   void Destroy(DS_ABObj_Constructor* object) const override {
     delete static_cast<T*>(object);
   }

@@ -12,5 +12,6 @@ class IOF_Virtual_ReaderT_II final : public IOF_Virtual_ReaderII<Base> {
     object->Serialize(stream, version);
     return object.release();
   }
+  Base* CreateDefault() const override { return new T(); }
   void Destroy(Base* object) const override { delete static_cast<T*>(object); }
 };

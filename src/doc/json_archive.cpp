@@ -1,6 +1,8 @@
 #include "doc/json_archive.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -29,8 +31,17 @@ constexpr int kMaxJsonDepth = 4 * kMaxNestingDepth + 16;
   throw HResultException(kE_FAIL, "JSON writer: " + message);
 }
 
+// The quiet NaN that "NaN" stands for; any other NaN keeps its bits as "NaN:0x7FC00001".
+constexpr uint32_t kPlainNaNBits = 0x7FC00000u;
+
 json FloatToJson(float value) {
-  if (std::isnan(value)) return "NaN";
+  if (std::isnan(value)) {
+    const auto bits = std::bit_cast<uint32_t>(value);
+    if (bits == kPlainNaNBits) return "NaN";
+    char text[24];
+    std::snprintf(text, sizeof text, "NaN:0x%08X", static_cast<unsigned>(bits));
+    return text;
+  }
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   // The shortest text that reads back as this float, when it survives the trip through
   // double; otherwise the exact double of the float.
@@ -374,7 +385,18 @@ void JsonReaderArchive::Float(const char* f, float& v) {
     if (!(std::fabs(d) < limit)) impl_->Fail(path, "number out of the float32 range");
     v = static_cast<float>(d);
   } else if (j->is_string() && *j == "NaN") {
-    v = std::numeric_limits<float>::quiet_NaN();
+    v = std::bit_cast<float>(kPlainNaNBits);
+  } else if (j->is_string() && j->get_ref<const std::string&>().rfind("NaN:0x", 0) == 0) {
+    // A NaN with its bits: exactly eight hex digits that make a NaN.
+    const std::string& text = j->get_ref<const std::string&>();
+    uint32_t bits = 0;
+    const char* digits = text.data() + 6;
+    const auto [end, ec] = std::from_chars(digits, text.data() + text.size(), bits, 16);
+    if (ec != std::errc() || end != text.data() + text.size() || end - digits != 8 ||
+        !std::isnan(std::bit_cast<float>(bits))) {
+      impl_->Fail(path, "expected the bits of a NaN as NaN:0x followed by eight hex digits");
+    }
+    v = std::bit_cast<float>(bits);
   } else if (j->is_string() && *j == "Infinity") {
     v = std::numeric_limits<float>::infinity();
   } else if (j->is_string() && *j == "-Infinity") {

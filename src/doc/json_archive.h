@@ -3,7 +3,9 @@
 // An object is a JSON object with "class" (the stream's class name) and "version" keys and
 // one key per field, named as the field; a list is an array; a record is an object without
 // the two tag keys; byte blocks are base64 text with their "size". Floats that are not
-// finite are the strings "NaN", "Infinity" and "-Infinity".
+// finite are the strings "NaN", "Infinity" and "-Infinity"; a NaN other than the plain
+// quiet one (bits 7FC00000) keeps its bits as "NaN:0x" and eight hex digits, so a stream
+// goes through JSON and back unchanged.
 //
 // The reader takes outside input: malformed JSON, nesting deeper than the limit, a value of
 // the wrong type or range, an unknown class and an unknown key all throw

@@ -1,28 +1,26 @@
 #pragma once
 // Registration of document classes. Static libraries drop object files nobody references,
-// so registration is explicit: RegisterAllClasses() walks class_list.inc and calls each
-// class's reader function, which the class's .cpp defines with GW_DEFINE_CLASS_READER.
+// so registration is explicit: the class list (classes/class_list.inc) names each class,
+// and RegisterAllClasses (classes/register_all_classes.h) calls the registration function
+// that the class's own .cpp defines with GW_DEFINE_CLASS_READER.
+#include <string_view>
+
 #include "doc/background_registry.h"
 #include "doc/object_registry.h"
 #include "doc/slide_registry.h"
 
-// In the class's .cpp: the one static reader of CLASS for REGISTRY.
-#define GW_DEFINE_CLASS_READER(REGISTRY, CLASS)                    \
-  const REGISTRY::Reader& GwClassReader_##CLASS() {                \
-    static const REGISTRY::ReaderFor<CLASS> reader;                \
-    return reader;                                                 \
+// In the class's .cpp: the one static reader of CLASS and GwRegisterClass_CLASS(), which
+// enters it in REGISTRY under CLASS::kClassName (see GW_DOC_CLASS_NAME). The name check
+// fails the build when the class does not declare its own name, for instance when it would
+// inherit its base's.
+#define GW_DEFINE_CLASS_READER(REGISTRY, CLASS)                                                 \
+  static_assert(CLASS::kClassName == std::u16string_view(u"" #CLASS),                          \
+                "declare GW_DOC_CLASS_NAME(" #CLASS ") in class " #CLASS);                      \
+  void GwRegisterClass_##CLASS() {                                                              \
+    static const REGISTRY::ReaderFor<CLASS> reader;                                             \
+    gw::Register(REGISTRY::Instance(), CLASS::kClassName, &reader);                             \
   }
 
-// The two expansions of a class_list.inc line that RegisterAllClasses uses.
-#define GW_DECLARE_CLASS_READER(NAME, REGISTRY, CLASS) \
-  const REGISTRY::Reader& GwClassReader_##CLASS();
-#define GW_REGISTER_CLASS(NAME, REGISTRY, CLASS) \
-  gw::Register(REGISTRY::Instance(), NAME, &GwClassReader_##CLASS());
-
-namespace gw {
-
-// Fills the three registries with every class of class_list.inc; runs once, later calls
-// do nothing. Call it at start-up before reading a show (tools and the saver alike).
-void RegisterAllClasses();
-
-}  // namespace gw
+// Declares the registration function of CLASS where it is called (the class list, or a
+// test or fuzz target that registers a class of its own).
+#define GW_DECLARE_CLASS_REGISTRATION(CLASS) void GwRegisterClass_##CLASS();

@@ -11,9 +11,10 @@
 //
 // Versions 1 and 2 keep the default depth 100; version 1 keeps the default timeline.
 //
-// Registering a kind takes one line in doc/class_list.inc and
-// GW_DEFINE_CLASS_READER(ObjectRegistry, Kind) in the kind's .cpp; the reader constructs
-// the kind with its defaults and lets its Serialize read the blocks.
+// Registering a kind takes GW_DOC_CLASS_NAME(Kind) in the class, one line in
+// classes/class_list.inc and GW_DEFINE_CLASS_READER(ObjectRegistry, Kind) in the kind's
+// .cpp (doc/adding-a-kind.md); the reader constructs the kind with its defaults and lets
+// its Serialize read the blocks.
 //
 // Virtual operations, numbered as doc/object-operations.md lists them (slots 13 to 17 hold
 // no behaviour and have no function here; kinds' own operations are numbered after 18).

@@ -26,7 +26,7 @@ class DS_TimeLineControl : public DS_IOF_Item {
   DS_TimeLineControl& operator=(const DS_TimeLineControl&) = delete;
   ~DS_TimeLineControl() override;
 
-  std::u16string_view ClassName() const override { return u"DS_TimeLineControl"; }
+  GW_DOC_CLASS_NAME(DS_TimeLineControl)
   uint32_t CurrentVersion() const override { return 1; }
   // One layout; the version is not examined.
   void Serialize(gw::Archive& ar, uint32_t version) override;

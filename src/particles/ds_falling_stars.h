@@ -24,7 +24,7 @@ class DS_FallingStars final : public DS_ParticleRctRgnGenerator {
   DS_FallingStars(const DS_FallingStars& other);
   ~DS_FallingStars() override;
 
-  std::u16string_view ClassName() const override { return u"DS_FallingStars"; }
+  GW_DOC_CLASS_NAME(DS_FallingStars)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

@@ -13,7 +13,7 @@ class DS_TwinklingStars final : public DS_AirBrush {
   DS_TwinklingStars(const DS_TwinklingStars& other);
   ~DS_TwinklingStars() override;
 
-  std::u16string_view ClassName() const override { return u"DS_TwinklingStars"; }
+  GW_DOC_CLASS_NAME(DS_TwinklingStars)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

@@ -14,7 +14,7 @@ class DS_AudioFile : public DS_IOF_Item {
   DS_AudioFile() = default;
   ~DS_AudioFile() override;
 
-  std::u16string_view ClassName() const override { return u"DS_AudioFile"; }
+  GW_DOC_CLASS_NAME(DS_AudioFile)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
 

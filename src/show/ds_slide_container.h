@@ -41,7 +41,7 @@ class DS_SlideContainer : public DS_IOF_Item {
   DS_SlideContainer& operator=(const DS_SlideContainer&) = delete;
   ~DS_SlideContainer() override;
 
-  std::u16string_view ClassName() const override { return u"DS_SlideContainer"; }
+  GW_DOC_CLASS_NAME(DS_SlideContainer)
   uint32_t CurrentVersion() const override { return kVersion; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
 

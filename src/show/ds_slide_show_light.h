@@ -31,7 +31,7 @@ class DS_SlideShow_Light : public DS_IOF_Item {
   DS_SlideShow_Light& operator=(const DS_SlideShow_Light&) = delete;
   ~DS_SlideShow_Light() override;
 
-  std::u16string_view ClassName() const override { return u"DS_SlideShow_Light"; }
+  GW_DOC_CLASS_NAME(DS_SlideShow_Light)
   uint32_t CurrentVersion() const override { return 1; }
   // Refuses (media error) a show without slides or with a slide that is not there.
   void Serialize(gw::Archive& ar, uint32_t version) override;

@@ -32,7 +32,7 @@ class DSM_Camera : public DS_IOF_Item {
   DSM_Camera& operator=(const DSM_Camera&) = delete;
   ~DSM_Camera() override;
 
-  std::u16string_view ClassName() const override { return u"DSM_Camera"; }
+  GW_DOC_CLASS_NAME(DSM_Camera)
   uint32_t CurrentVersion() const override { return 3; }
   // Version 3: mode, view size, key points. Versions 1 and 2: a motion switch that becomes
   // mode 1 when not 0. Version 2 on: the border picture link.

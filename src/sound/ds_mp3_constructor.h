@@ -24,7 +24,7 @@ class DS_MP3_Constructor final : public DS_Sound_Ctrl {
   DS_MP3_Constructor(const DS_MP3_Constructor& other);
   ~DS_MP3_Constructor() override;
 
-  std::u16string_view ClassName() const override { return u"DS_MP3_Constructor"; }
+  GW_DOC_CLASS_NAME(DS_MP3_Constructor)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

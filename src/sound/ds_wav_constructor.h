@@ -24,7 +24,7 @@ class DS_WAV_Constructor final : public DS_Sound_Ctrl {
   DS_WAV_Constructor(const DS_WAV_Constructor& other);
   ~DS_WAV_Constructor() override;
 
-  std::u16string_view ClassName() const override { return u"DS_WAV_Constructor"; }
+  GW_DOC_CLASS_NAME(DS_WAV_Constructor)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

@@ -16,7 +16,7 @@ class DS_BirdConstructor : public DS_FishConstructor {
   DS_BirdConstructor(const DS_BirdConstructor& other) = default;
   ~DS_BirdConstructor() override;
 
-  std::u16string_view ClassName() const override { return u"DS_BirdConstructor"; }
+  GW_DOC_CLASS_NAME(DS_BirdConstructor)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

@@ -14,7 +14,7 @@ class DS_FishConstructor : public DS_ParticleSystemCtrl {
   DS_FishConstructor(const DS_FishConstructor& other) = default;
   ~DS_FishConstructor() override;
 
-  std::u16string_view ClassName() const override { return u"DS_FishConstructor"; }
+  GW_DOC_CLASS_NAME(DS_FishConstructor)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

@@ -18,7 +18,7 @@ class DS_StatObjConstructor : public DS_ParticleSystemCtrl {
   DS_StatObjConstructor(const DS_StatObjConstructor& other);
   ~DS_StatObjConstructor() override;
 
-  std::u16string_view ClassName() const override { return u"DS_StatObjConstructor"; }
+  GW_DOC_CLASS_NAME(DS_StatObjConstructor)
   uint32_t CurrentVersion() const override { return 2; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;

@@ -4,7 +4,6 @@
 
 #include "doc/archive.h"
 #include "doc/object_registry.h"
-#include "doc/register_classes.h"
 #include "backgrounds/ds_abrender.h"
 #include "params/param_archive.h"
 
@@ -77,10 +76,9 @@ gw::OverlayQuad TestSpotObj::Quad() const {
   return quad;
 }
 
-GW_DEFINE_CLASS_READER(ObjectRegistry, TestSpotConstructor)
-
 void RegisterTestSpot() {
-  gw::Register(ObjectRegistry::Instance(), u"GwTestSpot", &GwClassReader_TestSpotConstructor());
+  static const ObjectRegistry::ReaderFor<TestSpotConstructor> reader;
+  gw::Register(ObjectRegistry::Instance(), u"GwTestSpot", &reader);
 }
 
 }  // namespace objtest

@@ -34,18 +34,10 @@
 #include "platform/effect/effect_source.h"
 #include "platform/gfx/recording_device.h"
 
-#define GW_AREA_KINDS(X)                                   \
-  X(u"DS_ExpandFX", ObjectRegistry, DS_ExpandFX)           \
-  X(u"DS_RadialWaveFX", ObjectRegistry, DS_RadialWaveFX)   \
-  X(u"DS_RotationFX", ObjectRegistry, DS_RotationFX)       \
-  X(u"DS_BendFX", ObjectRegistry, DS_BendFX)               \
-  X(u"DS_PerspectiveFX", ObjectRegistry, DS_PerspectiveFX) \
-  X(u"DS_FireFX", ObjectRegistry, DS_FireFX)               \
-  X(u"DS_PatternBrush", ObjectRegistry, DS_PatternBrush)   \
-  X(u"DS_PatternBrushC", ObjectRegistry, DS_PatternBrushC) \
-  X(u"DS_BackgroundCopy", ObjectRegistry, DS_BackgroundCopy)
+#define GW_AREA_KINDS(X) X(DS_ExpandFX) X(DS_RadialWaveFX) X(DS_RotationFX) X(DS_BendFX) \
+  X(DS_PerspectiveFX) X(DS_FireFX) X(DS_PatternBrush) X(DS_PatternBrushC) X(DS_BackgroundCopy)
 
-GW_AREA_KINDS(GW_DECLARE_CLASS_READER)
+GW_AREA_KINDS(GW_DECLARE_CLASS_REGISTRATION)
 
 namespace {
 
@@ -331,7 +323,9 @@ TEST(RadialWaveFX, VersionOneKeepsAllFourDefaultsVersionTwoReadsThem) {
 // registry by its class name), and a copy keeps every setting.
 TEST(AreaKinds, WrittenBlocksReadBackTheSameAndClonesKeepTheirSettings) {
   static const bool registered = [] {
-    GW_AREA_KINDS(GW_REGISTER_CLASS)
+#define GW_REGISTER(CLASS) GwRegisterClass_##CLASS();
+    GW_AREA_KINDS(GW_REGISTER)
+#undef GW_REGISTER
     return true;
   }();
   ASSERT_TRUE(registered);

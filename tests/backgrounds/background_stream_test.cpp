@@ -10,7 +10,7 @@
 #include "base/error.h"
 #include "doc/json_archive.h"
 #include "doc/read_object.h"
-#include "doc/register_classes.h"
+#include "classes/register_all_classes.h"
 #include "doc/resource_buffer.h"
 #include "doc/stream_reader_archive.h"
 #include "doc/stream_writer_archive.h"

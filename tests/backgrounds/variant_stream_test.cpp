@@ -19,6 +19,7 @@
 #include "doc/guid.h"
 #include "doc/json_archive.h"
 #include "doc/read_object.h"
+#include "classes/register_all_classes.h"
 #include "doc/register_classes.h"
 #include "doc/resource_buffer.h"
 #include "doc/stream_reader_archive.h"

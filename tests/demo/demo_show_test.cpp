@@ -20,7 +20,7 @@
 #include "base/ds_string.h"
 #include "demo/demo_show.h"
 #include "doc/guid.h"
-#include "doc/register_classes.h"
+#include "classes/register_all_classes.h"
 #include "doc/store/current_store.h"
 #include "doc/store/ds_doc_res_manager.h"
 #include "platform/audio/wav_reader.h"

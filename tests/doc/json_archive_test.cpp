@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -113,18 +114,24 @@ TEST(JsonArchive, MissingFieldsKeepTheirDefaults) {
   EXPECT_EQ(o->timeline.keys, defaults.timeline.keys);
 }
 
+// Every float comes back with its bits, NaNs of any sign and payload included.
 TEST(JsonArchive, NonFiniteFloatsRoundTrip) {
   doctest::TestObject o;
-  o.weights = {NAN, INFINITY, -INFINITY, 3.4028235e38f, 1.17549435e-38f, 1e-45f};
+  o.weights = {NAN, INFINITY, -INFINITY, 3.4028235e38f, 1.17549435e-38f, 1e-45f,
+               std::bit_cast<float>(0xFFC00000u), std::bit_cast<float>(0x7F800001u), std::bit_cast<float>(0xFFFF1234u)};
   gw::JsonWriterArchive out;
   gw::WriteObject(out, nullptr, &o);
+  const std::string text = out.Text();
+  EXPECT_NE(text.find("\"NaN\""), std::string::npos);
+  EXPECT_NE(text.find("\"NaN:0x7F800001\""), std::string::npos);
   doctest::RegisterTestClasses();
-  gw::JsonReaderArchive in(out.Text());
+  gw::JsonReaderArchive in(text);
   doctest::TestObject back;
   gw::FixedObject(in, nullptr, back);
   ASSERT_EQ(back.weights.size(), o.weights.size());
-  EXPECT_TRUE(std::isnan(back.weights[0]));
-  for (size_t i = 1; i < o.weights.size(); ++i) EXPECT_EQ(back.weights[i], o.weights[i]);
+  for (size_t i = 0; i < o.weights.size(); ++i) {
+    EXPECT_EQ(std::bit_cast<uint32_t>(back.weights[i]), std::bit_cast<uint32_t>(o.weights[i])) << i;
+  }
 }
 
 TEST(JsonArchive, BadDocumentsAreRefusedWithThePlace) {
@@ -143,6 +150,10 @@ TEST(JsonArchive, BadDocumentsAreRefusedWithThePlace) {
       {R"({"class": "TestSlide", "version": 5, "displayTime": "ten"})", "expected a number at /displayTime"},
       {R"({"class": "TestSlide", "version": 5, "displayTime": 1e300})", "float32 range"},
       {R"({"class": "TestSlide", "version": 5, "displayTime": -3.40282357e38})", "float32 range"},
+      {R"({"class": "TestSlide", "version": 5, "displayTime": "NaN:0x3F800000"})", "bits of a NaN"},
+      {R"({"class": "TestSlide", "version": 5, "displayTime": "NaN:0x7FC0000"})", "bits of a NaN"},
+      {R"({"class": "TestSlide", "version": 5, "displayTime": "NaN:0x7FC000001"})", "bits of a NaN"},
+      {R"({"class": "TestSlide", "version": 5, "displayTime": "NaN:0x+FC00001"})", "bits of a NaN"},
       {R"({"class": "TestSlide", "version": 5, "objects": {}})", "expected a list at /objects"},
       {R"({"class": "TestSlide", "version": 5, "objects": [{"class": "TestObject", "version": 2, "u8": 256}]})",
        "integer from 0 to 255 at /objects/0/u8 in TestObject"},

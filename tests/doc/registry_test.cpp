@@ -3,7 +3,7 @@
 #include <set>
 
 #include "doc/background_registry.h"
-#include "doc/class_table.h"
+#include "classes/class_table.h"
 #include "doc/object_registry.h"
 #include "doc/register_classes.h"
 #include "doc/slide_registry.h"
@@ -11,16 +11,16 @@
 #include "doc/stream_writer.h"
 #include "testing/doc_test_classes.h"
 
-// A class registered the way class_list.inc lines are: its reader defined in "its own
-// .cpp", declared and registered by the list's two expansions.
+// A class registered the way class_list.inc lines are: its name declared in the class, its
+// reader defined in "its own .cpp", its registration declared and called by the list.
 class DocListProbe final : public DS_ABObj_Constructor {
  public:
-  std::u16string_view ClassName() const override { return u"DocListProbe"; }
+  GW_DOC_CLASS_NAME(DocListProbe)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive&, uint32_t) override {}
 };
 GW_DEFINE_CLASS_READER(ObjectRegistry, DocListProbe)
-GW_DECLARE_CLASS_READER(u"DocListProbe", ObjectRegistry, DocListProbe)
+GW_DECLARE_CLASS_REGISTRATION(DocListProbe)
 
 namespace {
 
@@ -135,9 +135,9 @@ TEST(Registry, RegisteringANameAgainReplacesItsReader) {
 
 TEST(Registry, ClassListLinesRegisterTheirClass) {
   EXPECT_FALSE(Found(Where::kObject, u"DocListProbe"));
-  GW_REGISTER_CLASS(u"DocListProbe", ObjectRegistry, DocListProbe)
+  GwRegisterClass_DocListProbe();
   EXPECT_TRUE(Found(Where::kObject, u"DocListProbe"));
-  EXPECT_EQ(&GwClassReader_DocListProbe(), ObjectRegistry::Instance().Find(u"DocListProbe"));
+  EXPECT_EQ(BackgroundRegistry::Instance().Find(u"DocListProbe"), nullptr);
 }
 
 TEST(ClassTable, HoldsSevenBackgroundsOneSlideAnd53ObjectsOnce) {

@@ -6,6 +6,7 @@
 
 #include "base/random.h"
 #include "doc/read_object.h"
+#include "classes/register_all_classes.h"
 #include "doc/register_classes.h"
 #include "particles/ds_particles_obj.h"
 #include "particles/ds_twinkling_stars.h"

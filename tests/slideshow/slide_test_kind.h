@@ -3,6 +3,7 @@
 // restarts, draws) and carries one value through the stream.
 #include <memory>
 
+#include "classes/register_all_classes.h"
 #include "doc/archive.h"
 #include "doc/register_classes.h"
 #include "objects/ds_abobj.h"

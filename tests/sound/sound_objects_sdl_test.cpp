@@ -12,7 +12,7 @@
 #include <fstream>
 #include <thread>
 
-#include "doc/register_classes.h"
+#include "classes/register_all_classes.h"
 #include "doc/resource_buffer.h"
 #include "doc/store/current_store.h"
 #include "doc/store/ds_doc_res_manager.h"

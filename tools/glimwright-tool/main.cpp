@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commands.h"
-#include "doc/register_classes.h"
+#include "classes/register_all_classes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "backgrounds/current_device.h"
 #include "base/random.h"
-#include "doc/register_classes.h"
+#include "classes/register_all_classes.h"
 #include "doc/store/current_store.h"
 #include "doc/store/ds_doc_res_manager.h"
 #include "platform/gfx/gl/gl_devices.h"

@@ -33,7 +33,7 @@ class DS_FlameLight : public DS_2D_Light {
   DS_FlameLight();
   ~DS_FlameLight() override;
 
-  std::u16string_view ClassName() const override { return u"DS_FlameLight"; }
+  GW_DOC_CLASS_NAME(DS_FlameLight)
   uint32_t CurrentVersion() const override { return 2; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
 

@@ -34,7 +34,7 @@ class DS_GlassBallLight : public DS_2D_Light {
   DS_GlassBallLight();
   ~DS_GlassBallLight() override;
 
-  std::u16string_view ClassName() const override { return u"DS_GlassBallLight"; }
+  GW_DOC_CLASS_NAME(DS_GlassBallLight)
   uint32_t CurrentVersion() const override { return 1; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
 

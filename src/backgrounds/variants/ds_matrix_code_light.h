@@ -26,7 +26,7 @@ class DS_MatrixCodeLight : public DS_2D_Light {
   DS_MatrixCodeLight();
   ~DS_MatrixCodeLight() override;
 
-  std::u16string_view ClassName() const override { return u"DS_MatrixCodeLight"; }
+  GW_DOC_CLASS_NAME(DS_MatrixCodeLight)
   uint32_t CurrentVersion() const override { return 2; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
 

@@ -41,7 +41,7 @@ class DS_WaterRingLight : public DS_2D_Light {
   DS_WaterRingLight();
   ~DS_WaterRingLight() override;
 
-  std::u16string_view ClassName() const override { return u"DS_WaterRingLight"; }
+  GW_DOC_CLASS_NAME(DS_WaterRingLight)
   uint32_t CurrentVersion() const override { return 2; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
 

@@ -35,7 +35,7 @@ class FakeLake2D : public DS_2D_Light {
   FakeLake2D();
   ~FakeLake2D() override;
 
-  std::u16string_view ClassName() const override { return u"FakeLake2D"; }
+  GW_DOC_CLASS_NAME(FakeLake2D)
   uint32_t CurrentVersion() const override { return 2; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
 

@@ -14,7 +14,7 @@ class FakeUndervater : public DS_2D_Light {
   FakeUndervater();
   ~FakeUndervater() override;
 
-  std::u16string_view ClassName() const override { return u"FakeUndervater"; }
+  GW_DOC_CLASS_NAME(FakeUndervater)
   uint32_t CurrentVersion() const override { return 2; }
   void Serialize(gw::Archive& ar, uint32_t version) override;
 

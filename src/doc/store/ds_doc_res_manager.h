@@ -59,7 +59,7 @@ class DS_DocResManager final : public DS_IOF_Item {
   DS_DocResManager(const DS_DocResManager&) = delete;
   DS_DocResManager& operator=(const DS_DocResManager&) = delete;
 
-  std::u16string_view ClassName() const override { return u"DS_DocResManager"; }
+  GW_DOC_CLASS_NAME(DS_DocResManager)
   uint32_t CurrentVersion() const override { return 3; }
   // Reading replaces every table and prepares the textures; versions above 3 are refused
   // with the media error (their layout is unknown).
