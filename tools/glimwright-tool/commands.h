@@ -12,5 +12,7 @@ bool RunCompile(const Arguments& args, std::string* error);
 bool RunBundle(const Arguments& args, std::string* error);
 bool RunInfo(const Arguments& args, std::string* error);
 bool RunRender(const Arguments& args, std::string* error);
+bool RunClasses(const Arguments& args, std::string* error);
+bool RunTemplate(const Arguments& args, std::string* error);
 
 }  // namespace gw::tool

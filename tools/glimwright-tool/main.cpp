@@ -67,6 +67,18 @@ const std::vector<Command>& Commands() {
        "  --placement MODE   stretch, fit or fill (default fill)\n"
        "  --seed N           seed of the random generator, 0 to 4294967295 (default 1)\n",
        1, {"--out", "--at", "--size", "--fps", "--placement", "--seed"}, {}, {"--out"}, gw::tool::RunRender},
+      {"classes", "list the classes a show may name",
+       "usage: glimwright-tool classes\n"
+       "Prints every registered class: its name as shows spell it, its registry (background,\n"
+       "slide or object: where in a show it may stand), its direct base and the version it\n"
+       "writes.\n",
+       0, {}, {}, {}, gw::tool::RunClasses},
+      {"template", "print a default object of a class as JSON",
+       "usage: glimwright-tool template CLASS\n"
+       "Prints a CLASS object with its default settings in the JSON form of `dump`, ready to\n"
+       "paste into a slide's \"objects\" (object classes) or as its \"background\" (background\n"
+       "classes). `classes` lists the names.\n",
+       1, {}, {}, {}, gw::tool::RunTemplate},
   };
   return commands;
 }
@@ -109,7 +121,7 @@ int Run(const std::vector<std::string>& argv) {
     return 0;
   }
   if (args.positional.size() != command->positional) {
-    return Fail(command->name, "expected " + std::to_string(command->positional) + " file argument(s), got " +
+    return Fail(command->name, "expected " + std::to_string(command->positional) + " argument(s), got " +
                                    std::to_string(args.positional.size()) + "\n" + command->help);
   }
   for (const std::string& option : command->required) {
