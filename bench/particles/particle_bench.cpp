@@ -21,9 +21,9 @@ namespace {
 
 // A fountain holding `count` particles spread over the picture, none of which dies or is
 // born while the benchmark runs.
-ptest::TestFountain Spray(size_t count, float w, float h) {
+ptest::GwTestFountain Spray(size_t count, float w, float h) {
   gw::srand(1);
-  ptest::TestFountain g;
+  ptest::GwTestFountain g;
   g.lifetime.Set(100000);
   g.speed.Set(60);
   g.size.Set(24);
@@ -38,7 +38,7 @@ ptest::TestFountain Spray(size_t count, float w, float h) {
 }
 
 void BM_Update10000Particles(benchmark::State& state) {
-  ptest::TestFountain g = Spray(10000, 1920, 1080);
+  ptest::GwTestFountain g = Spray(10000, 1920, 1080);
   float t = 0;
   for (auto _ : state) {
     g.timeSpeed.Advance(t += 1.0f / 60);
@@ -65,7 +65,7 @@ class ParticleSlide : public areabench::BenchSlide {
   ParticleSlide(gw::gfx::Device& device, Content content) : BenchSlide(device), content_(content) {
     const ResourceKey dot = ptest::AddPicture(store_, 32, 32, ptest::SoftDot(32));
     if (content == Content::kParticles || content == Content::kParticlesNormalBlend) {
-      ptest::TestFountain g = Spray(2000, areabench::kW, areabench::kH);
+      ptest::GwTestFountain g = Spray(2000, areabench::kW, areabench::kH);
       g.textures.emplace_back(dot);
       if (content == Content::kParticlesNormalBlend) g.effectFile.Load({u"common_res.dll", 114});
       object_ = g.CreateRuntimeObject();

@@ -19,10 +19,16 @@
 #include "base/random.h"
 #include "classes/register_all_classes.h"
 #include "doc/register_classes.h"
+#include "backgrounds/ds_2d_light.h"
+#include "doc/store/ds_doc_res_manager.h"
+#include "doc/store/paint_surface.h"
 #include "objects/scene_object_list.h"
 #include "platform/gfx/recording_device.h"
+#include "slideshow/screen_view.h"
 #include "testing/area_fx_scope.h"
+#include "testing/current_scope.h"
 #include "testing/fake_render.h"
+#include "testing/store_fixtures.h"
 
 // The under-water kind is embedded in a background rather than registered; the fuzzer gives
 // it a reader of its own so that its block is exercised too. Every registered kind comes
@@ -39,6 +45,60 @@ void RegisterKinds() {
   }();
   (void)done;
 }
+
+// A slide's drawing of one brush on the recording device: a picture behind the plain
+// background as the slide's renderer, the brush's mask painted over [x0, x1) of the picture.
+class BrushScene {
+ public:
+  BrushScene(uint32_t w, uint32_t h) : device_(w, h), store_(&device_), w_(w), h_(h) {
+    const ResourceLink picture = storetest::FileLink(u"C:\\fuzz\\picture.png", storetest::Png(w, h));
+    bg_.picture.Load(store_.ImageLinkFromLink(picture).Key());
+    bg_.CreateDeviceObjects();
+    bg_.SetPicturePosition(1);
+    bg_.SetScreenSize(w, h);
+    bg_.PrepareDeviceState();
+  }
+  ~BrushScene() {
+    object_.reset();
+    mask_.reset();
+  }
+
+  DS_ABObj& Brush(const DS_FX_Constructor& description, uint32_t x1) {
+    object_ = description.CreateRuntimeObject();
+    std::vector<uint32_t> texels(size_t{w_} * h_, 0xFF000000u);
+    for (uint32_t y = 0; y < h_; ++y)
+      for (uint32_t x = 0; x < x1 && x < w_; ++x) texels[size_t{y} * w_ + x] = 0xFFFFFFFFu;
+    gw::gfx::TextureLevelData level{texels.data(), 0};
+    gw::Error error;
+    auto seed = device_.CreateTexture({w_, h_}, {&level, 1}, false, &error);
+    mask_ = std::make_shared<gw::PaintSurface>();
+    mask_->Create(device_, seed, &error);
+    static_cast<DS_BrushObj&>(*object_).Brush().SetMask(mask_.get());
+    return *object_;
+  }
+
+  // One frame as a slide draws it: readers counted, background, then the brush.
+  void Frame() {
+    gw::SceneDrawable* drawables[] = {object_.get()};
+    const int readers = object_->NeedsSceneTexture() ? 1 : 0;
+    device_.BeginScene();
+    if (readers > 0) bg_.BeginSceneTexture();
+    bg_.DrawBackground(false);
+    bg_.DrawObjects(drawables, readers);
+    bg_.EndFrame(false);
+    device_.EndScene();
+  }
+
+ private:
+  gw::gfx::RecordingDevice device_;
+  gw::ScreenView view_;
+  DS_DocResManager store_;
+  gw::test::CurrentScope current_{&device_, &view_, &store_};
+  DS_2D_Light bg_;
+  uint32_t w_, h_;
+  std::shared_ptr<gw::PaintSurface> mask_;
+  std::shared_ptr<DS_ABObj> object_;
+};
 
 }  // namespace
 
@@ -73,20 +133,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   {
     // Drawn as a slide draws it, with the left half of the picture painted.
-    gw::gfx::RecordingDevice device(64, 36);
-    areafxtest::AreaScene scene(device, 64, 36);
-    std::shared_ptr<DS_ABObj> object = scene.Brush(*fx, 0, 0, 32, 36);
+    BrushScene scene(64, 36);
+    DS_ABObj& object = scene.Brush(*fx, 32);
     for (int frame = 1; frame <= 12; ++frame) {
       const float t = frame == 7 ? 0.1f : frame * 0.25f;  // the clock once goes back
-      object->UpdateFrame(t);
-      if (frame % 4 == 0) scene.Frame({object.get()});
+      object.UpdateFrame(t);
+      if (frame % 4 == 0) scene.Frame();
     }
-    DS_FX_Constructor& brush = areafxtest::AreaScene::BrushOf(*object);
+    DS_FX_Constructor& brush = static_cast<DS_BrushObj&>(object).Brush();
     brush.readsScene.Load(brush.readsScene.Value() == 0 ? 1 : 0);
-    scene.Frame({object.get()});
+    scene.Frame();
   }
-  const std::vector<uint8_t> first = areafxtest::WriteKind(*description);
+  const std::vector<uint8_t> first = gw::fuzz::WriteDescription(*description);
   std::unique_ptr<DS_ABObj_Constructor> again = gw::fuzz::ReadDescription(first.data(), first.size());
-  if (again == nullptr || areafxtest::WriteKind(*again) != first) std::abort();
+  if (again == nullptr || gw::fuzz::WriteDescription(*again) != first) std::abort();
   return 0;
 }

@@ -5,13 +5,13 @@
 
 namespace ptest {
 
-void TestFountain::BindResources(DS_ParticlesObj& obj) {
+void GwTestFountain::BindResources(DS_ParticlesObj& obj) {
   DS_StaticGenerator::BindResources(obj);
   obj.SetLayerCount(1);
   if (emitters.empty()) emitters.emplace_back(position.Value());
 }
 
-void TestFountain::Update(float objectTime, DS_ParticlesObj& obj) {
+void GwTestFountain::Update(float objectTime, DS_ParticlesObj& obj) {
   DS_StaticGenerator::Update(objectTime, obj);
   EmitAlongEmitters(Clock());
   const auto n = static_cast<uint32_t>(particles.size());
@@ -22,16 +22,16 @@ void TestFountain::Update(float objectTime, DS_ParticlesObj& obj) {
   obj.UnlockLayer(0);
 }
 
-void TestFountain::Draw(DS_ABRender& renderContext, DS_ParticlesObj& obj) {
+void GwTestFountain::Draw(DS_ABRender& renderContext, DS_ParticlesObj& obj) {
   DrawLayer(renderContext, obj, CurrentFrame(0));
 }
 
-void TestOrigins::BindResources(DS_ParticlesObj& obj) {
+void GwTestOrigins::BindResources(DS_ParticlesObj& obj) {
   DS_ParticleOriginGenerator::BindResources(obj);
   obj.SetLayerCount(1);
 }
 
-void TestOrigins::Draw(DS_ABRender& renderContext, DS_ParticlesObj& obj) {
+void GwTestOrigins::Draw(DS_ABRender& renderContext, DS_ParticlesObj& obj) {
   const auto n = static_cast<uint32_t>(origins.size());
   obj.ResizeLayer(0, n);
   if (obj.LockLayer(0)) {
@@ -48,33 +48,32 @@ void TestOrigins::Draw(DS_ABRender& renderContext, DS_ParticlesObj& obj) {
 
 }  // namespace ptest
 
-using ptest::TestAirBrush;
-using ptest::TestFountain;
-using ptest::TestOrigins;
-using ptest::TestPath;
-using ptest::TestRect;
-using ptest::TestRegion;
-using ptest::TestString;
-GW_DEFINE_CLASS_READER(ObjectRegistry, TestFountain)
-GW_DEFINE_CLASS_READER(ObjectRegistry, TestRect)
-GW_DEFINE_CLASS_READER(ObjectRegistry, TestAirBrush)
-GW_DEFINE_CLASS_READER(ObjectRegistry, TestOrigins)
-GW_DEFINE_CLASS_READER(ObjectRegistry, TestRegion)
-GW_DEFINE_CLASS_READER(ObjectRegistry, TestString)
-GW_DEFINE_CLASS_READER(ObjectRegistry, TestPath)
+using ptest::GwTestAirBrush;
+using ptest::GwTestFountain;
+using ptest::GwTestOrigins;
+using ptest::GwTestPath;
+using ptest::GwTestRect;
+using ptest::GwTestRegion;
+using ptest::GwTestString;
+GW_DEFINE_CLASS_READER(ObjectRegistry, GwTestFountain)
+GW_DEFINE_CLASS_READER(ObjectRegistry, GwTestRect)
+GW_DEFINE_CLASS_READER(ObjectRegistry, GwTestAirBrush)
+GW_DEFINE_CLASS_READER(ObjectRegistry, GwTestOrigins)
+GW_DEFINE_CLASS_READER(ObjectRegistry, GwTestRegion)
+GW_DEFINE_CLASS_READER(ObjectRegistry, GwTestString)
+GW_DEFINE_CLASS_READER(ObjectRegistry, GwTestPath)
 
 namespace ptest {
 
 void RegisterTestGenerators() {
   static const bool done = [] {
-    auto& registry = ObjectRegistry::Instance();
-    gw::Register(registry, u"GwTestFountain", &GwClassReader_TestFountain());
-    gw::Register(registry, u"GwTestRect", &GwClassReader_TestRect());
-    gw::Register(registry, u"GwTestAirBrush", &GwClassReader_TestAirBrush());
-    gw::Register(registry, u"GwTestOrigins", &GwClassReader_TestOrigins());
-    gw::Register(registry, u"GwTestRegion", &GwClassReader_TestRegion());
-    gw::Register(registry, u"GwTestString", &GwClassReader_TestString());
-    gw::Register(registry, u"GwTestPath", &GwClassReader_TestPath());
+    GwRegisterClass_GwTestFountain();
+    GwRegisterClass_GwTestRect();
+    GwRegisterClass_GwTestAirBrush();
+    GwRegisterClass_GwTestOrigins();
+    GwRegisterClass_GwTestRegion();
+    GwRegisterClass_GwTestString();
+    GwRegisterClass_GwTestPath();
     return true;
   }();
   (void)done;

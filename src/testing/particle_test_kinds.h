@@ -29,60 +29,60 @@ namespace ptest {
 // Registers every test kind in the object registry (once).
 void RegisterTestGenerators();
 
-#define GW_TEST_KIND_COMMON(Kind, Name)                                              \
+#define GW_TEST_KIND_COMMON(Kind)                                                    \
   Kind() = default;                                                                  \
   Kind(const Kind&) = default;                                                       \
-  std::u16string_view ClassName() const override { return Name; }                  \
+  GW_DOC_CLASS_NAME(Kind)                                                            \
   uint32_t CurrentVersion() const override { return 1; }                            \
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override { return std::make_unique<Kind>(*this); }
 
-class TestFountain final : public DS_StaticGenerator {
+class GwTestFountain final : public DS_StaticGenerator {
  public:
-  GW_TEST_KIND_COMMON(TestFountain, u"GwTestFountain")
+  GW_TEST_KIND_COMMON(GwTestFountain)
   void Serialize(gw::Archive& ar, uint32_t version) override { SerializeStaticBlock(ar); }
   void BindResources(DS_ParticlesObj& obj) override;
   void Update(float objectTime, DS_ParticlesObj& obj) override;
   void Draw(DS_ABRender& renderContext, DS_ParticlesObj& obj) override;
 };
 
-class TestRect final : public DS_SingleRectGN {
+class GwTestRect final : public DS_SingleRectGN {
  public:
-  GW_TEST_KIND_COMMON(TestRect, u"GwTestRect")
+  GW_TEST_KIND_COMMON(GwTestRect)
   void Serialize(gw::Archive& ar, uint32_t version) override { SerializeSingleRectBlock(ar); }
   void Draw(DS_ABRender& renderContext, DS_ParticlesObj& obj) override { DrawLayer(renderContext, obj, CurrentFrame(0)); }
 };
 
-class TestAirBrush final : public DS_AirBrush {
+class GwTestAirBrush final : public DS_AirBrush {
  public:
-  GW_TEST_KIND_COMMON(TestAirBrush, u"GwTestAirBrush")
+  GW_TEST_KIND_COMMON(GwTestAirBrush)
   void Serialize(gw::Archive& ar, uint32_t version) override { SerializeAirBrushBlock(ar); }
 };
 
-class TestOrigins final : public DS_ParticleOriginGenerator {
+class GwTestOrigins final : public DS_ParticleOriginGenerator {
  public:
-  GW_TEST_KIND_COMMON(TestOrigins, u"GwTestOrigins")
+  GW_TEST_KIND_COMMON(GwTestOrigins)
   void Serialize(gw::Archive& ar, uint32_t version) override { SerializeOriginFields(ar); }
   void BindResources(DS_ParticlesObj& obj) override;
   void Draw(DS_ABRender& renderContext, DS_ParticlesObj& obj) override;
 };
 
-class TestRegion final : public DS_ParticleRctRgnGenerator {
+class GwTestRegion final : public DS_ParticleRctRgnGenerator {
  public:
-  GW_TEST_KIND_COMMON(TestRegion, u"GwTestRegion")
+  GW_TEST_KIND_COMMON(GwTestRegion)
   void Serialize(gw::Archive& ar, uint32_t version) override { SerializeRegionBlock(ar); }
   void Draw(DS_ABRender&, DS_ParticlesObj&) override {}
 };
 
-class TestString final : public DS_StringGenerator {
+class GwTestString final : public DS_StringGenerator {
  public:
-  GW_TEST_KIND_COMMON(TestString, u"GwTestString")
+  GW_TEST_KIND_COMMON(GwTestString)
   void Serialize(gw::Archive& ar, uint32_t version) override { SerializeStringBlock(ar); }
   void Draw(DS_ABRender&, DS_ParticlesObj&) override {}
 };
 
-class TestPath final : public DS_PathGenerator {
+class GwTestPath final : public DS_PathGenerator {
  public:
-  GW_TEST_KIND_COMMON(TestPath, u"GwTestPath")
+  GW_TEST_KIND_COMMON(GwTestPath)
   void Serialize(gw::Archive& ar, uint32_t version) override { SerializePathBlock(ar); }
   void Draw(DS_ABRender&, DS_ParticlesObj&) override {}
 };

@@ -22,7 +22,7 @@
 
 namespace {
 
-using ptest::TestFountain;
+using ptest::GwTestFountain;
 
 // ---- random helpers ----
 
@@ -249,7 +249,7 @@ TEST(ParticleList, CopyClonesTheProcesses) {
 // ---- emission ----
 
 TEST(ParticleEmission, FractionalCarryEmitsOnEveryFourthFrame) {
-  TestFountain g;
+  GwTestFountain g;
   g.rate.Set(30);
   g.emitting.Load(1);
   g.emitters.emplace_back(D3DXVECTOR3{0, 0, 0});
@@ -265,7 +265,7 @@ TEST(ParticleEmission, FractionalCarryEmitsOnEveryFourthFrame) {
 
 TEST(ParticleEmission, ParticlesLieBetweenThePreviousAndTheCurrentPosition) {
   gw::srand(3);
-  TestFountain g;
+  GwTestFountain g;
   g.rate.Set(3);
   g.emitting.Load(1);
   Particle& e = g.emitters.emplace_back(D3DXVECTOR3{0, 0, 0});
@@ -292,7 +292,7 @@ TEST(ParticleEmission, ParticlesLieBetweenThePreviousAndTheCurrentPosition) {
 }
 
 TEST(ParticleEmission, HugeRatesStopAtTheListLimit) {
-  TestFountain g;
+  GwTestFountain g;
   g.rate.Set(4000000000u);
   g.emitting.Load(1);
   g.emitters.resize(3);
@@ -301,13 +301,13 @@ TEST(ParticleEmission, HugeRatesStopAtTheListLimit) {
 }
 
 TEST(ParticleUpdate, StepIsCappedAndScaledAndParticlesDieOnTime) {
-  TestFountain g;
+  GwTestFountain g;
   g.timeSpeed.Set(100);  // factor 2
   Particle& p = g.particles.emplace_back();
   p.Add<PAgeConst>(2.0f);
   ptest::ParticleScope scope;
   auto obj = std::static_pointer_cast<DS_ParticlesObj>(g.CreateRuntimeObject());
-  auto& clone = static_cast<TestFountain&>(obj->Generator());
+  auto& clone = static_cast<GwTestFountain&>(obj->Generator());
   clone.emitting.Load(0);
   obj->Update(5.0f);  // from 0: capped at 0.2 s, times 2
   EXPECT_FLOAT_EQ(clone.Step(), 0.4f);
@@ -373,7 +373,7 @@ TEST(ParticleQuads, MirroringSwapsTextureCoordinates) {
 
 TEST(ParticleQuads, ParticleAndRotatedQuadsTakeSizeAlphaAndAngle) {
   ptest::ParticleScope scope;
-  TestFountain g;
+  GwTestFountain g;
   auto obj = std::static_pointer_cast<DS_ParticlesObj>(g.CreateRuntimeObject());
   obj->ResizeLayer(0, 2);
   ASSERT_TRUE(obj->LockLayer(0));
@@ -401,7 +401,7 @@ TEST(ParticleQuads, ParticleAndRotatedQuadsTakeSizeAlphaAndAngle) {
 
 TEST(ParticleLayers, GrowOnlySplitAtTheIndexLimitAndReportBounds) {
   ptest::ParticleScope scope;
-  TestFountain g;
+  GwTestFountain g;
   auto obj = std::static_pointer_cast<DS_ParticlesObj>(g.CreateRuntimeObject());
   ASSERT_EQ(obj->LayerCount(), 1u);
   EXPECT_FALSE(obj->LockLayer(3));  // no such layer
@@ -451,7 +451,7 @@ TEST(ParticleLayers, GrowOnlySplitAtTheIndexLimitAndReportBounds) {
 }
 
 TEST(ParticleLayers, WithoutADeviceNothingLocks) {
-  TestFountain g;
+  GwTestFountain g;
   auto obj = std::static_pointer_cast<DS_ParticlesObj>(g.CreateRuntimeObject());
   obj->ResizeLayer(0, 3);
   EXPECT_EQ(obj->LayerQuadCount(0), 3u);
@@ -474,7 +474,7 @@ TEST(ParticleBlendModes, DrawIntoTheTargetThenComposeByMode) {
     SCOPED_TRACE(c.mode);
     ptest::ParticleScope scope(64, 64);
     ptest::ParticleScene scene(scope.device, 64, 64, std::vector<uint32_t>(64 * 64, 0xFF808080u));
-    TestFountain g;
+    GwTestFountain g;
     g.effectFile.Load({u"common_res.dll", 114});
     g.blendMode.Load(c.mode);
     g.position.Load({32, 32, 0});
@@ -485,7 +485,7 @@ TEST(ParticleBlendModes, DrawIntoTheTargetThenComposeByMode) {
     auto obj = std::static_pointer_cast<DS_ParticlesObj>(g.CreateRuntimeObject());
     EXPECT_EQ(obj->NeedsSceneTexture(), c.readsScene);
     for (float t = 0.1f; t < 0.5f; t += 0.1f) obj->Update(t);
-    auto& gen = static_cast<TestFountain&>(obj->Generator());
+    auto& gen = static_cast<GwTestFountain&>(obj->Generator());
     ASSERT_NE(gen.Effect(), nullptr);
     scope.device.ClearCalls();
     scene.Frame({obj.get()});
@@ -511,7 +511,7 @@ TEST(ParticleBlendModes, DrawIntoTheTargetThenComposeByMode) {
 TEST(ParticleBlendModes, WithoutAnEffectTheQuadsBlendOverTheScene) {
   ptest::ParticleScope scope(64, 64);
   ptest::ParticleScene scene(scope.device, 64, 64, std::vector<uint32_t>(64 * 64, 0xFF808080u));
-  TestFountain g;
+  GwTestFountain g;
   g.textures.emplace_back(ptest::AddPicture(scene.Store(), 4, 4, ptest::SoftDot(4)));
   g.rate.Set(50);
   g.emitting.Load(1);
@@ -524,13 +524,13 @@ TEST(ParticleBlendModes, WithoutAnEffectTheQuadsBlendOverTheScene) {
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_TRUE(draws[0]->state.blend.enable);
   EXPECT_EQ(draws[0]->target, nullptr);
-  EXPECT_EQ(draws[0]->state.textures[0], static_cast<TestFountain&>(obj->Generator()).CurrentFrame(0));
+  EXPECT_EQ(draws[0]->state.textures[0], static_cast<GwTestFountain&>(obj->Generator()).CurrentFrame(0));
   EXPECT_NE(draws[0]->state.textures[0], nullptr);
   EXPECT_EQ(draws[0]->primitiveCount, obj->LayerQuadCount(0) * 2);
 }
 
 TEST(ParticleGenerator, TextureInfoAndForwarding) {
-  TestFountain g;
+  GwTestFountain g;
   EXPECT_EQ(g.GetTextureInfo().image, nullptr);
   g.textures.emplace_back(u"C:\\a.png", 3);
   g.textureMode = 2;

@@ -16,7 +16,7 @@
 namespace {
 
 TEST(OriginGenerator, OriginsAreBornWhenTheDebtExceedsTheInterval) {
-  ptest::TestOrigins g;
+  ptest::GwTestOrigins g;
   g.originRate.Load(2);  // interval 0.5 s at intensity 1
   g.originLife.Set(1000);
   std::vector<size_t> counts;
@@ -29,7 +29,7 @@ TEST(OriginGenerator, OriginsAreBornWhenTheDebtExceedsTheInterval) {
   EXPECT_NEAR(g.spawnDebt, 0.2f, 1e-6);
 
   // No intensity or no rate: nothing is born, however long it runs.
-  ptest::TestOrigins off;
+  ptest::GwTestOrigins off;
   off.originRate.Load(0);
   for (int i = 0; i < 10; ++i) off.SpawnOrigins(0.2f);
   EXPECT_TRUE(off.origins.empty());
@@ -37,7 +37,7 @@ TEST(OriginGenerator, OriginsAreBornWhenTheDebtExceedsTheInterval) {
 
 TEST(OriginGenerator, NewOriginsAndTheirCountdown) {
   gw::srand(4);
-  ptest::TestOrigins g;
+  ptest::GwTestOrigins g;
   g.position.Load({30, 40, 0});
   g.originDirection.Load(90);  // straight up on screen
   g.originLife.Set(25);        // 1 s
@@ -84,7 +84,7 @@ TEST(OriginGenerator, StepFunctions) {
 }
 
 TEST(OriginGenerator, ABurstStopsAtTheOriginLimit) {
-  ptest::TestOrigins g;
+  ptest::GwTestOrigins g;
   g.originRate.Load(4000000000u);
   g.originLife.Set(1000);
   g.SpawnOrigins(100.0f);
@@ -94,14 +94,14 @@ TEST(OriginGenerator, ABurstStopsAtTheOriginLimit) {
 
 TEST(AirBrush, SpotsAreFilledAsTurnedQuads) {
   ptest::ParticleScope scope;
-  ptest::TestAirBrush g;
+  ptest::GwTestAirBrush g;
   g.spotSize.Load(10);
   g.spotAspect = 0.5f;
   Particle& s = g.spots.emplace_back(D3DXVECTOR3{100, 100, 0});
   s.Size() = 2;
   EXPECT_FALSE(g.FlagQuery());
   auto obj = std::static_pointer_cast<DS_ParticlesObj>(g.CreateRuntimeObject());
-  auto& brush = static_cast<ptest::TestAirBrush&>(obj->Generator());
+  auto& brush = static_cast<ptest::GwTestAirBrush&>(obj->Generator());
   ASSERT_EQ(obj->LayerQuadCount(0), 1u);
   EXPECT_EQ(obj->Layer(0)->Rects()[0], (gw::PictureRect{90, 95, 20, 10}));
   brush.AddSpot({10, 20, 0});
@@ -115,7 +115,7 @@ TEST(AirBrush, SpotsAreFilledAsTurnedQuads) {
 
 TEST(SingleRect, TheRectangleIsWrittenOnceFromItsCorners) {
   ptest::ParticleScope scope;
-  ptest::TestRect g;
+  ptest::GwTestRect g;
   g.rect.corner[0].Load({10, 20, 0});  // left-top
   g.rect.corner[1].Load({10, 60, 0});  // left-bottom
   g.rect.corner[2].Load({50, 20, 0});  // right-top

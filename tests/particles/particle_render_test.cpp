@@ -72,8 +72,8 @@ class ParticleRender : public ::testing::Test {
   // Tests return at once when SetUp could not make a device.
   bool HasDevice() const { return scene_ != nullptr; }
 
-  ptest::TestFountain Fountain(int blendMode = -1) {
-    ptest::TestFountain g;
+  ptest::GwTestFountain Fountain(int blendMode = -1) {
+    ptest::GwTestFountain g;
     g.textures.emplace_back(dot_);
     g.position.Load({64, 48, 0});
     g.color.color.Load(0x0040A0FF);  // orange
@@ -109,7 +109,7 @@ class ParticleRender : public ::testing::Test {
 
 TEST_F(ParticleRender, AFountainShowsMovesAndReplaysItsSeed) {
   const gw::gfx::Pixels picture = Frame({}, "picture");
-  const ptest::TestFountain g = Fountain();
+  const ptest::GwTestFountain g = Fountain();
   auto obj = Play(g, 1.0f);
   const gw::gfx::Pixels first = Frame({obj.get()}, "fountain_1s");
   EXPECT_GT(CountChanged(first, picture, 30), 300);
@@ -134,7 +134,7 @@ TEST_F(ParticleRender, IntensityZeroDrawsNothing) {
   const gw::gfx::Pixels picture = Frame({}, "picture");
   for (int mode : {-1, 0, 3}) {
     SCOPED_TRACE(mode);
-    ptest::TestFountain g = Fountain(mode);
+    ptest::GwTestFountain g = Fountain(mode);
     g.Timeline().mode.Load(2);  // envelopes, and none: intensity 0
     auto obj = Play(g, 1.0f);
     ASSERT_EQ(obj->Intensity(), 0.0f);
@@ -181,7 +181,7 @@ TEST_F(ParticleRender, BothFlipsTurnTheRectangleByHalfATurn) {
     return uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2];
   };
   for (int flips : {0, 3}) {
-    ptest::TestRect g;
+    ptest::GwTestRect g;
     g.textures.emplace_back(texture);
     g.rect.corner[0].Load({32, 16, 0});
     g.rect.corner[1].Load({32, 80, 0});

@@ -32,7 +32,7 @@ TEST(ParticleStream, NewestBlocksReadEveryFieldAndWriteTheSameBytes) {
   tex.textureMode = 1;
   const std::vector<uint8_t> bytes = Fountain(tex);
   size_t left = 1;
-  auto g = ReadKind<ptest::TestFountain>(bytes, &left);
+  auto g = ReadKind<ptest::GwTestFountain>(bytes, &left);
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(g->position.Value(), (D3DXVECTOR3{11, 22, 0}));
   ASSERT_EQ(g->textures.size(), 1u);
@@ -69,7 +69,7 @@ TEST(ParticleStream, OlderVersionsKeepTheirDefaults) {
     tex.generator.version = c.generatorVersion;
     tex.generator.emitters = {9, 9, 9};
     size_t left = 1;
-    auto g = ReadKind<ptest::TestFountain>(Fountain(tex), &left);
+    auto g = ReadKind<ptest::GwTestFountain>(Fountain(tex), &left);
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(g->flipVertical.Value(), c.texVersion >= 2 ? 1 : 0);
     EXPECT_EQ(g->textureMode, c.texVersion >= 3 ? 5 : 0);
@@ -84,7 +84,7 @@ TEST(ParticleStream, OlderVersionsKeepTheirDefaults) {
       EXPECT_EQ(g->rate.Value(), 10u);
     }
     // Written back in the newest layout, which reads to the same object.
-    const auto again = ReadKind<ptest::TestFountain>(WriteKind(*g));
+    const auto again = ReadKind<ptest::GwTestFountain>(WriteKind(*g));
     EXPECT_EQ(WriteKind(*again), WriteKind(*g));
   }
 }
@@ -93,18 +93,18 @@ TEST(ParticleStream, HostileCountsAreRefused) {
   {
     Bytes::Tex tex;
     tex.textures.assign(DS_TexParticleGenerator::kMaxTextures + 1, {u"x", 1});
-    EXPECT_THROW(ReadKind<ptest::TestFountain>(Fountain(tex)), gw::HResultException);
+    EXPECT_THROW(ReadKind<ptest::GwTestFountain>(Fountain(tex)), gw::HResultException);
   }
   {
     // A count far beyond the bytes that follow is refused before anything is made.
     std::vector<uint8_t> b = Bytes().Str(u"GwTestFountain").U32(1).Str(u"DS_StaticGenerator").U32(1).Vec(0, 0, 0)
                                  .Str(u"DS_TexParticleGenerator").U32(3).U32(0xFFFFFFFFu).Get();
-    EXPECT_THROW(ReadKind<ptest::TestFountain>(b), gw::HResultException);
+    EXPECT_THROW(ReadKind<ptest::GwTestFountain>(b), gw::HResultException);
   }
   {
     Bytes::Tex tex;
     tex.generator.emitters.assign((DS_ParticleGenerator::kMaxParticles + 1) * 3, 0.0f);
-    EXPECT_THROW(ReadKind<ptest::TestFountain>(Fountain(tex)), gw::HResultException);
+    EXPECT_THROW(ReadKind<ptest::GwTestFountain>(Fountain(tex)), gw::HResultException);
   }
 }
 
@@ -127,7 +127,7 @@ TEST(ParticleStream, AirBrushReadsEveryVersion) {
     return b.TexBlock(tex).Get();
   };
   {
-    auto v1 = ReadKind<ptest::TestAirBrush>(block(1, 0));
+    auto v1 = ReadKind<ptest::GwTestAirBrush>(block(1, 0));
     EXPECT_EQ(v1->spotSize.Value(), 12u);
     ASSERT_EQ(v1->spots.size(), 2u);
     EXPECT_EQ(v1->spots[1].position.x, 11.0f);
@@ -136,14 +136,14 @@ TEST(ParticleStream, AirBrushReadsEveryVersion) {
     EXPECT_EQ(v1->spots[1].property[9], 1.0f);
   }
   {
-    auto v2 = ReadKind<ptest::TestAirBrush>(block(2, 5));
+    auto v2 = ReadKind<ptest::GwTestAirBrush>(block(2, 5));
     EXPECT_EQ(v2->spots[0].Life(), 0.5f);
     EXPECT_EQ(v2->spots[0].Angle(), 4.5f);
     EXPECT_EQ(v2->spots[0].property[5], 1.0f);
     EXPECT_EQ(v2->spots[0].property[9], 0.0f);
   }
   {
-    auto v3 = ReadKind<ptest::TestAirBrush>(block(3, 5));
+    auto v3 = ReadKind<ptest::GwTestAirBrush>(block(3, 5));
     EXPECT_EQ(v3->spots[1].property[5], 7.0f);
     EXPECT_EQ(v3->spots[1].property[9], 11.0f);
     EXPECT_EQ(WriteKind(*v3), block(3, 5));
@@ -151,12 +151,12 @@ TEST(ParticleStream, AirBrushReadsEveryVersion) {
   {
     // More than five stored values: read past, never written outside the particle.
     size_t left = 1;
-    auto many = ReadKind<ptest::TestAirBrush>(block(3, 9), &left);
+    auto many = ReadKind<ptest::GwTestAirBrush>(block(3, 9), &left);
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(many->spots[1].property[4], 4.5f);
     EXPECT_EQ(many->spots[1].property[9], 11.0f);
     // Fewer: the rest keep their defaults.
-    auto few = ReadKind<ptest::TestAirBrush>(block(3, 2));
+    auto few = ReadKind<ptest::GwTestAirBrush>(block(3, 2));
     EXPECT_EQ(few->spots[0].property[2], 1.0f);
     EXPECT_EQ(few->spots[0].property[6], 8.0f);
   }
@@ -171,12 +171,12 @@ TEST(ParticleStream, IntermediateGeneratorBlocks) {
     for (int i = 0; i < 12; ++i) b.F(float(i));
     b.F(99).F(98).Str(u"DS_StaticGenerator").U32(1).Vec(1, 2, 3).TexBlock(tex);
     size_t left = 1;
-    auto r = ReadKind<ptest::TestRect>(b.Get(), &left);
+    auto r = ReadKind<ptest::GwTestRect>(b.Get(), &left);
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(r->rect.corner[3].Value(), (D3DXVECTOR3{9, 10, 11}));
     EXPECT_EQ(r->position.Value(), (D3DXVECTOR3{1, 2, 3}));
     const auto written = WriteKind(*r);
-    auto again = ReadKind<ptest::TestRect>(written);
+    auto again = ReadKind<ptest::GwTestRect>(written);
     EXPECT_EQ(WriteKind(*again), written);
   }
   {
@@ -184,31 +184,31 @@ TEST(ParticleStream, IntermediateGeneratorBlocks) {
     b.Str(u"GwTestRegion").U32(1).Str(u"DS_ParticleRctRgnGenerator").U32(1);
     for (int i = 0; i < 12; ++i) b.F(float(i) * 2);
     const auto bytes = b.TexBlock(tex).Get();
-    auto r = ReadKind<ptest::TestRegion>(bytes);
+    auto r = ReadKind<ptest::GwTestRegion>(bytes);
     EXPECT_EQ(r->region.corner[1].Value(), (D3DXVECTOR3{6, 8, 10}));
     EXPECT_EQ(WriteKind(*r), bytes);
   }
   {
     const auto bytes = Bytes().Str(u"GwTestString").U32(1).Str(u"DS_StringGenerator").U32(1).Vec(1, 2, 3).Vec(4, 5, 6)
                            .TexBlock(tex).Get();
-    auto s = ReadKind<ptest::TestString>(bytes);
+    auto s = ReadKind<ptest::GwTestString>(bytes);
     EXPECT_EQ(s->endPoint.Value(), (D3DXVECTOR3{4, 5, 6}));
     EXPECT_EQ(WriteKind(*s), bytes);
   }
   {
     const auto bytes = Bytes().Str(u"GwTestPath").U32(1).Str(u"DS_PathGenerator").U32(1).I32(2).Vec(0, 0, 0)
                            .Vec(100, 0, 0).TexBlock(tex).Get();
-    auto p = ReadKind<ptest::TestPath>(bytes);
+    auto p = ReadKind<ptest::GwTestPath>(bytes);
     ASSERT_EQ(p->path.size(), 2u);
     EXPECT_EQ(p->path[1].x, 100.0f);
     EXPECT_EQ(WriteKind(*p), bytes);
     const auto negative = Bytes().Str(u"GwTestPath").U32(1).Str(u"DS_PathGenerator").U32(1).I32(-1).TexBlock(tex).Get();
-    EXPECT_THROW(ReadKind<ptest::TestPath>(negative), gw::HResultException);
+    EXPECT_THROW(ReadKind<ptest::GwTestPath>(negative), gw::HResultException);
   }
   {
     const auto bytes = Bytes().Str(u"GwTestOrigins").U32(1).U32(50).U32(2).U32(30).U32(90).U32(100).Vec(5, 6, 0)
                            .TexBlock(tex).Get();
-    auto o = ReadKind<ptest::TestOrigins>(bytes);
+    auto o = ReadKind<ptest::GwTestOrigins>(bytes);
     EXPECT_FLOAT_EQ(o->originLife.Scaled(), 2.0f);
     EXPECT_EQ(o->originRate.Value(), 2u);
     EXPECT_EQ(o->originExtra.Value(), 30u);
@@ -223,7 +223,7 @@ TEST(ParticleStream, JsonFormRoundTrips) {
   ptest::RegisterTestGenerators();
   Bytes::Tex tex;
   tex.generator.emitters = {1, 2, 3};
-  auto g = ReadKind<ptest::TestFountain>(Fountain(tex));
+  auto g = ReadKind<ptest::GwTestFountain>(Fountain(tex));
   gw::JsonWriterArchive out;
   gw::WriteObject(out, nullptr, g.get());
   EXPECT_NE(out.Text().find("\"blendMode\""), std::string::npos);

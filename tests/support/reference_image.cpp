@@ -8,16 +8,16 @@
 
 namespace gw::test {
 
-std::filesystem::path ReferencePath(const std::string& name, std::source_location caller) {
-  std::filesystem::path source = caller.file_name();
+std::filesystem::path ReferencePath(const std::string& name, const char* callerFile) {
+  std::filesystem::path source = callerFile;
   // The compiler cache may hand the compiler paths relative to the build folder.
   if (source.is_relative()) source = std::filesystem::path(GW_SUPPORT_BUILD_DIR) / source;
   return (source.parent_path() / "reference" / (name + ".png")).lexically_normal();
 }
 
 ::testing::AssertionResult MatchesReference(const gfx::Pixels& actual, const std::string& name,
-                                            ReferenceTolerance tolerance, std::source_location caller) {
-  const std::filesystem::path reference = ReferencePath(name, caller);
+                                            ReferenceTolerance tolerance, const char* callerFile) {
+  const std::filesystem::path reference = ReferencePath(name, callerFile);
   gw::Error error;
   const char* update = std::getenv("GW_UPDATE_REFERENCES");
   if (update != nullptr && std::string(update) == "1") {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <source_location>
 #include <string>
 
 #include "platform/gfx/device.h"
@@ -18,9 +17,10 @@ struct ReferenceTolerance {
   double fraction = 0.001;
 };
 
-// Where the reference `name` of the test in `caller` lies.
+// Where the reference `name` of the test in the source file `callerFile` lies (the
+// default names the calling file; the builtin works with every compiler we build with).
 std::filesystem::path ReferencePath(const std::string& name,
-                                    std::source_location caller = std::source_location::current());
+                                    const char* callerFile = __builtin_FILE());
 
 // Compares `actual` with ReferencePath(name). On failure the frame and the difference
 // picture are written to <build>/reference_failures/<name>_actual.png and
@@ -28,6 +28,6 @@ std::filesystem::path ReferencePath(const std::string& name,
 // step: look at the new picture before committing it).
 ::testing::AssertionResult MatchesReference(const gfx::Pixels& actual, const std::string& name,
                                             ReferenceTolerance tolerance = {},
-                                            std::source_location caller = std::source_location::current());
+                                            const char* callerFile = __builtin_FILE());
 
 }  // namespace gw::test
