@@ -257,6 +257,13 @@ TEST_P(EveryRegisteredClass, KeepsEveryFieldThroughStreamJsonAndClone) {
     std::unique_ptr<DS_IOF_Item> variant = ReadStream(changed, c.registry);
     if (variant == nullptr) continue;
     ++variants;
+    // A copy may put a read object into its settled form (a placed object rebuilds its
+    // pixel range from the stored fractions); from there on nothing may change.
+    if (auto* object = dynamic_cast<DS_ABObj_Constructor*>(variant.get())) {
+      std::unique_ptr<DS_ABObj_Constructor> settled = object->Clone();
+      ASSERT_NE(settled, nullptr);
+      variant = std::move(settled);
+    }
     const Bytes canonical = Write(*variant);
     EXPECT_TRUE(KeepsItsBytes(*variant, canonical, c.registry)) << "byte " << at << " of " << defaults.size() << " raised";
     if (HasFailure()) break;  // one report per class is enough to find the field
