@@ -28,6 +28,7 @@
 #include "testing/area_fx_scope.h"
 #include "testing/current_scope.h"
 #include "testing/fake_render.h"
+#include "testing/slide_frame.h"
 #include "testing/store_fixtures.h"
 
 // The under-water kind is embedded in a background rather than registered; the fuzzer gives
@@ -77,17 +78,7 @@ class BrushScene {
     return *object_;
   }
 
-  // One frame as a slide draws it: readers counted, background, then the brush.
-  void Frame() {
-    gw::SceneDrawable* drawables[] = {object_.get()};
-    const int readers = object_->NeedsSceneTexture() ? 1 : 0;
-    device_.BeginScene();
-    if (readers > 0) bg_.BeginSceneTexture();
-    bg_.DrawBackground(false);
-    bg_.DrawObjects(drawables, readers);
-    bg_.EndFrame(false);
-    device_.EndScene();
-  }
+  void Frame() { gw::test::DrawSlideFrame(device_, bg_, {object_.get()}); }
 
  private:
   gw::gfx::RecordingDevice device_;

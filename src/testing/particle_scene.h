@@ -19,6 +19,7 @@
 #include "platform/image/encode.h"
 #include "slideshow/screen_view.h"
 #include "testing/current_scope.h"
+#include "testing/slide_frame.h"
 
 namespace ptest {
 
@@ -87,17 +88,7 @@ class ParticleScene {
   ParticleScene& operator=(const ParticleScene&) = delete;
 
   // One frame as a slide draws it: readers counted, background, objects last to first.
-  void Frame(const std::vector<DS_ABObj*>& objects) {
-    std::vector<gw::SceneDrawable*> drawables(objects.begin(), objects.end());
-    int readers = 0;
-    for (DS_ABObj* o : objects) readers += o->NeedsSceneTexture() ? 1 : 0;
-    device_.BeginScene();
-    if (readers > 0) bg_.BeginSceneTexture();
-    bg_.DrawBackground(false);
-    bg_.DrawObjects(drawables, readers);
-    bg_.EndFrame(false);
-    device_.EndScene();
-  }
+  void Frame(const std::vector<DS_ABObj*>& objects) { gw::test::DrawSlideFrame(device_, bg_, objects); }
 
   DS_2D_Light& Background() { return bg_; }
   DS_DocResManager& Store() { return store_; }

@@ -26,6 +26,7 @@
 #include "support/test_pictures.h"
 #include "testing/area_fx_scope.h"
 #include "testing/current_scope.h"
+#include "testing/slide_frame.h"
 #include "testing/fake_render.h"
 
 namespace areafxtest {
@@ -134,17 +135,7 @@ class AreaScene {
   static DS_FX_Constructor& BrushOf(DS_ABObj& object) { return static_cast<DS_BrushObj&>(object).Brush(); }
 
   // One frame as a slide draws it: readers counted, background, objects last to first.
-  void Frame(const std::vector<DS_ABObj*>& objects) {
-    std::vector<gw::SceneDrawable*> drawables(objects.begin(), objects.end());
-    int readers = 0;
-    for (DS_ABObj* o : objects) readers += o->NeedsSceneTexture() ? 1 : 0;
-    device_.BeginScene();
-    if (readers > 0) bg_.BeginSceneTexture();
-    bg_.DrawBackground(false);
-    bg_.DrawObjects(drawables, readers);
-    bg_.EndFrame(false);
-    device_.EndScene();
-  }
+  void Frame(const std::vector<DS_ABObj*>& objects) { gw::test::DrawSlideFrame(device_, bg_, objects); }
 
   // Advances `object` to show time `t` in steps of at most 0.1 s (the speed clock caps a
   // step at 0.2 s).

@@ -14,6 +14,7 @@
 #include "slideshow/screen_view.h"
 #include "support/test_pictures.h"
 #include "testing/current_scope.h"
+#include "testing/slide_frame.h"
 
 namespace spritetest {
 
@@ -35,14 +36,7 @@ class SpriteScene {
   SpriteScene& operator=(const SpriteScene&) = delete;
 
   // One frame: background, then the objects from the last to the first.
-  void Frame(const std::vector<DS_ABObj*>& objects) {
-    std::vector<gw::SceneDrawable*> drawables(objects.begin(), objects.end());
-    device_.BeginScene();
-    bg_.DrawBackground(false);
-    bg_.DrawObjects(drawables, 0);
-    bg_.EndFrame(false);
-    device_.EndScene();
-  }
+  void Frame(const std::vector<DS_ABObj*>& objects) { gw::test::DrawSlideFrame(device_, bg_, objects); }
 
   // Advances `object` from show time `from` to `t` in steps of 1/30 s.
   static void RunTo(DS_ABObj& object, float from, float t) {
