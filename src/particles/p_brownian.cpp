@@ -48,13 +48,19 @@ bool PBrownian::Apply(float s, Particle& p) {
       Steer({x, y, 0.0f});
     }
   }
+  // The acceleration acts for what is left of the steering time, and the rest of the step
+  // coasts at the velocity reached. Dropping it whenever a step is longer than the steering
+  // time (slow frames: 30 per second against the default 0.02 s) would never let a
+  // wanderer turn back, and it would leave its region for good.
+  const float pushed = s < steerTimer ? s : steerTimer;
+  const float push = pushed > 0.0f ? pushed : 0.0f;
   steerTimer -= s;
+  const D3DXVECTOR3 displacement = velocity * s + acceleration * (push * (s - 0.5f * push));
+  p.position = p.position + displacement * w.speedFactor;
+  velocity = velocity + acceleration * push;
   if (steerTimer < 0.0f) {
     acceleration = {};
     steerTimer = 0.0f;
   }
-  const D3DXVECTOR3 displacement = velocity * s + acceleration * (0.5f * s * s);
-  p.position = p.position + displacement * w.speedFactor;
-  velocity = velocity + acceleration * s;
   return true;
 }

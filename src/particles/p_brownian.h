@@ -27,7 +27,9 @@ class PBrownian final : public PProcess {
   std::unique_ptr<PProcess> CloneProcess() const override { return std::make_unique<PBrownian>(*this); }
 
   // acceleration = (target - velocity) / T for T seconds, so the velocity reaches the
-  // target and then stays. A steering time that is not positive takes the target at once.
+  // target and then stays, however the steps fall (a step longer than what is left of T
+  // is pushed for that part only). A steering time that is not positive takes the target
+  // at once.
   void Steer(const D3DXVECTOR3& target);
 
   const WanderSettings* owner;

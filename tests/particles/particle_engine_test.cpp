@@ -193,6 +193,22 @@ TEST(ParticleProcesses, BrownianDrawsItsStartAndSteersHome) {
   b.Apply(0.1f, p);
   EXPECT_NEAR(b.velocity.x, -100, 1e-3);
 
+  // Steps longer than the steering time still turn the wanderer, by the full change and
+  // no further: it heads home and comes back inside.
+  WanderSettings quick = w;
+  quick.steerTime = 0.02f;
+  PBrownian d(&quick);
+  d.velocity = {100, 0, 0};
+  d.changeTimer = 100;
+  Particle q({110, 50, 0});
+  d.Apply(0.05f, q);
+  EXPECT_NEAR(d.velocity.x, -100, 1e-3);
+  // 0.02 s turning from +100 to -100 (no net way), then 0.03 s at -100.
+  EXPECT_NEAR(q.position.x, 110 - 3, 1e-3);
+  for (int i = 0; i < 10; ++i) d.Apply(0.05f, q);
+  EXPECT_LT(q.position.x, 100);
+  EXPECT_TRUE(d.inside);
+
   // A steering time of 0 turns at once instead of dividing by zero.
   WanderSettings instant = w;
   instant.steerTime = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "classes/register_all_classes.h"
 #include "doc/json_archive.h"
 #include "doc/object_io.h"
 #include "doc/read_object.h"
@@ -234,6 +235,8 @@ TEST(ParticleStream, JsonFormRoundTrips) {
 }
 
 TEST(ParticleStream, EveryFuzzSeedIsAWholeDescription) {
+  // The seeds hold registered kinds too, as the fuzz target reads them.
+  gw::RegisterAllClasses();
   ptest::RegisterTestGenerators();
   const char* source = std::getenv("GW_SOURCE_DIR");
   ASSERT_NE(source, nullptr);

@@ -13,6 +13,7 @@
 //   pack_121.png   1280 × 112  bird sheet: 8 wing-beat frames of a bird in profile (alpha)
 //   pack_122.png   1280 × 80   fish sheet: 8 frames of a goldfish swishing its tail (alpha)
 //   pack_107.seq   image sequence: 24 frames of a flickering lantern flame, 0.02 s each
+//   pack_123.seq   image sequence: 8 wing-beat frames (160 × 112) of a gull facing right, 0.08 s each
 //   pack_40.png    64 × 1024   glyph sheet: 18 strips, each one glyph of strokes (white, alpha)
 //   pack_58.png    256 × 256   glass ball: highlight and darker rim (colour with alpha)
 //   pack_59.png    256 × 256   glass ball lens: where each point of the disc looks (red, green),
@@ -417,6 +418,7 @@ int main(int argc, char** argv) {
             Save(FirePattern(), dir + "pack_93.png") && Save(WaterBumpMap(), dir + "pack_89.png") &&
             SaveLevel(resgen::BirdSheet(), dir + "pack_121.png") && SaveLevel(resgen::FishSheet(), dir + "pack_122.png") &&
             SaveBytes(resgen::EncodeSequence(resgen::LanternFrames(), 0.02f), dir + "pack_107.seq") &&
+            SaveBytes(resgen::EncodeSequence(resgen::GullFrames(), 0.08f), dir + "pack_123.seq") &&
             Save(GlyphSheet(), dir + "pack_40.png") && Save(BallShine(), dir + "pack_58.png") &&
             Save(BallLens(), dir + "pack_59.png") && Save(BallShadow(), dir + "pack_60.png");
   return ok ? 0 : 1;

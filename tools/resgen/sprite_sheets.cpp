@@ -204,6 +204,55 @@ gw::image::MipLevel FishSheet() {
   return sheet;
 }
 
+std::vector<gw::image::MipLevel> GullFrames() {
+  const uint32_t fw = 160, fh = 112, frames = 8;
+  std::vector<gw::image::MipLevel> out;
+  const Rgb white{0.96f, 0.96f, 0.95f}, shade{0.78f, 0.79f, 0.82f}, mantle{0.62f, 0.65f, 0.70f};
+  const Rgb farMantle{0.50f, 0.53f, 0.58f}, tip{0.08f, 0.08f, 0.09f}, beakYellow{0.98f, 0.80f, 0.18f};
+  for (uint32_t k = 0; k < frames; ++k) {
+    gw::image::MipLevel level = Blank(fw, fh);
+    // A slower, shallower beat than the small bird's: +45 ... -30 degrees.
+    const float beat = std::cos(kTau * (static_cast<float>(k) + 0.5f) / frames);
+    const float lift = (8 + 38 * beat) * 3.14159f / 180;
+    const float cy = 60 - 2.0f * beat;
+    // Grey wings with black tips: the outer quarter of the way from the shoulder to the
+    // wing's tip (the last point of its leading edge).
+    auto wingColour = [&](Point shoulder, const std::vector<Point>& wing, Rgb grey) {
+      const Point end = wing[16];
+      const float reach = std::sqrt((end.x - shoulder.x) * (end.x - shoulder.x) + (end.y - shoulder.y) * (end.y - shoulder.y));
+      return [=](float x, float y) {
+        const float dx = x - shoulder.x, dy = y - shoulder.y;
+        return std::sqrt(dx * dx + dy * dy) > 0.72f * reach ? tip : grey;
+      };
+    };
+    std::vector<Shape> shapes;
+    const Point farShoulder{91, cy - 6};
+    const std::vector<Point> far = Wing(farShoulder, lift, 58, 0.35f);
+    shapes.push_back({[far](float x, float y) { return InPolygon(far, x, y); },
+                      wingColour(farShoulder, far, farMantle)});
+    // A short square tail, white with a grey edge.
+    const std::vector<Point> tail{{56, cy - 4}, {30, cy - 6}, {30, cy + 4}, {56, cy + 5}};
+    shapes.push_back({[tail](float x, float y) { return InPolygon(tail, x, y); },
+                      [=](float x, float) { return x < 34 ? shade : white; }});
+    // Body: white, a little shaded underneath.
+    shapes.push_back({[cy](float x, float y) { return InEllipse(x, y, 84, cy, 30, 9.5f, -0.06f); },
+                      [=](float, float y) { return Mix(white, shade, Clamp01((y - cy) / 12)); }});
+    shapes.push_back({[cy](float x, float y) { return InEllipse(x, y, 114, cy - 6, 9.0f, 8.0f, 0); },
+                      [=](float, float) { return white; }});
+    const std::vector<Point> beak{{121, cy - 8.5f}, {138, cy - 5.0f}, {135, cy - 3.0f}, {121, cy - 3.0f}};
+    shapes.push_back({[beak](float x, float y) { return InPolygon(beak, x, y); }, [=](float, float) { return beakYellow; }});
+    shapes.push_back({[cy](float x, float y) { return InEllipse(x, y, 117, cy - 8, 1.6f, 1.6f, 0); },
+                      [=](float, float) { return tip; }});
+    const Point nearShoulder{90, cy - 4};
+    const std::vector<Point> nearWing = Wing(nearShoulder, lift, 64, 0.3f);
+    shapes.push_back({[nearWing](float x, float y) { return InPolygon(nearWing, x, y); },
+                      wingColour(nearShoulder, nearWing, mantle)});
+    Rasterise(level, 0, fw, fh, shapes);
+    out.push_back(std::move(level));
+  }
+  return out;
+}
+
 std::vector<gw::image::MipLevel> LanternFrames() {
   const uint32_t w = 64, h = 128, frames = 24;
   std::vector<gw::image::MipLevel> out;
