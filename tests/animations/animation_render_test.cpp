@@ -208,4 +208,53 @@ TEST_F(AnimationRender, WanderersShowMoveAndReplayTheirSeed) {
   EXPECT_EQ(CountChanged(Frame({again.get()}, "wanderers_off"), picture_, 1), 0);
 }
 
+TEST_F(AnimationRender, BuiltInSequencesPlay) {
+  if (!HasDevice()) return;
+  // The lantern flame (107) flickering in a rectangle, and the gull (123) flying left.
+  DS_StaticAnimation lantern;
+  lantern.textures.emplace_back();
+  lantern.textures[0].Load({u"common_res.dll", 107});
+  lantern.textureMode = 1;
+  lantern.rect.corner[0].Load({8, 8, 0});
+  lantern.rect.corner[1].Load({8, 88, 0});
+  lantern.rect.corner[2].Load({48, 8, 0});
+  lantern.rect.corner[3].Load({48, 88, 0});
+  lantern.frameClock.Set(100);
+  DS_PathAnimtion gull;
+  gull.textures.emplace_back();
+  gull.textures[0].Load({u"common_res.dll", 123});
+  gull.textureMode = 1;
+  gull.path = {{120, 40, 0}, {60, 40, 0}};
+  gull.travelSpeed.Set(10);
+  gull.spriteScale.Set(40);  // 64 x 45
+  gull.orientation.Load(DS_PathAnimtion::kMirrorLeft);
+  auto flame = atest::Create(lantern);
+  auto bird = atest::Create(gull);
+  ASSERT_EQ(static_cast<DS_StaticAnimation&>(flame->Generator()).TextureSet(0)->FrameCount(), 24u);
+  ASSERT_EQ(static_cast<DS_PathAnimtion&>(bird->Generator()).TextureSet(0)->FrameCount(), 8u);
+  flame->UpdateFrame(0.05f);
+  bird->UpdateFrame(0.05f);
+  const gw::gfx::Pixels first = Frame({flame.get(), bird.get()}, "builtin_first");
+  // The flame is bright and warm; the gull's white body shows.
+  int flamePixels = 0;
+  for (uint32_t y = 8; y < 88; ++y)
+    for (uint32_t x = 8; x < 48; ++x) flamePixels += first.At(x, y)[0] > 200 && first.At(x, y)[2] < 140 ? 1 : 0;
+  EXPECT_GT(flamePixels, 40);
+  int white = 0;
+  for (uint32_t y = 20; y < 64; ++y)
+    for (uint32_t x = 64; x < 128; ++x) white += first.At(x, y)[0] > 200 && first.At(x, y)[2] > 200 ? 1 : 0;
+  EXPECT_GT(white, 60);
+  // Later: another flame frame, the gull further left with its wings elsewhere.
+  for (float t = 0.1f; t <= 0.5f; t += 0.05f) {
+    flame->UpdateFrame(t);
+    bird->UpdateFrame(t);
+  }
+  const gw::gfx::Pixels later = Frame({flame.get(), bird.get()}, "builtin_later");
+  int flameChanged = 0;
+  for (uint32_t y = 8; y < 88; ++y)
+    for (uint32_t x = 8; x < 48; ++x) flameChanged += Diff(first, later, x, y) > 20 ? 1 : 0;
+  EXPECT_GT(flameChanged, 20);
+  EXPECT_GT(CountChanged(first, later, 30), 200);
+}
+
 }  // namespace
