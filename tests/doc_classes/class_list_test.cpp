@@ -41,16 +41,8 @@ using gw::RegistryKind;
 // Names of the table that have no class yet. Whoever builds one of them registers it and
 // removes its name here; the list is empty once every class of a show can be read.
 const std::set<std::u16string_view> kNotYetBuilt = {
-    u"DS_GodRayConstructor",
-    u"DS_SparkleConstructor",
     u"DS_FlowConstructor",
-    u"DS_GhostConstructor",
-    u"DS_FogConstructor",
-    u"DS_LightingConstructor",
-    u"DS_GrassConstructor",
     u"DS_RainConstructor",
-    u"DS_FlowerConstructor",
-    u"DS_DischargeConstructor",
     u"DS_DischargeFXConstructor",
     u"DS_ButterflyConstructor",
     u"DS_ClockConstructor",
