@@ -19,6 +19,9 @@
 //   pack_59.png    256 × 256   glass ball lens: where each point of the disc looks (red, green),
 //                              the disc (alpha)
 //   pack_60.png    128 × 64    glass ball shadow: a soft dark ellipse (black, alpha)
+//   pack_171 … pack_178         the sprite effects' pictures (effect_sprites.h): god-ray beam,
+//                               sparkle, ghost, fog wisp, lightning flash, grass, flower,
+//                               discharge sheet
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -29,6 +32,7 @@
 
 #include "platform/image/encode.h"
 #include "platform/image/image.h"
+#include "effect_sprites.h"
 #include "sprite_sheets.h"
 
 namespace {
@@ -420,6 +424,10 @@ int main(int argc, char** argv) {
             SaveBytes(resgen::EncodeSequence(resgen::LanternFrames(), 0.02f), dir + "pack_107.seq") &&
             SaveBytes(resgen::EncodeSequence(resgen::GullFrames(), 0.08f), dir + "pack_123.seq") &&
             Save(GlyphSheet(), dir + "pack_40.png") && Save(BallShine(), dir + "pack_58.png") &&
-            Save(BallLens(), dir + "pack_59.png") && Save(BallShadow(), dir + "pack_60.png");
+            Save(BallLens(), dir + "pack_59.png") && Save(BallShadow(), dir + "pack_60.png") &&
+            SaveLevel(resgen::GodRayBeam(), dir + "pack_171.png") && SaveLevel(resgen::SparkleGlint(), dir + "pack_172.png") &&
+            SaveLevel(resgen::GhostFigure(), dir + "pack_173.png") && SaveLevel(resgen::FogWisp(), dir + "pack_174.png") &&
+            SaveLevel(resgen::LightningFlash(), dir + "pack_175.png") && SaveLevel(resgen::GrassClump(), dir + "pack_176.png") &&
+            SaveLevel(resgen::MeadowFlower(), dir + "pack_177.png") && SaveLevel(resgen::DischargeSheet(), dir + "pack_178.png");
   return ok ? 0 : 1;
 }
