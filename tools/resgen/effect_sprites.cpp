@@ -339,10 +339,11 @@ gw::image::MipLevel GrassClump() {
   };
   Dice dice{424242u};
   std::vector<Blade> blades;
-  for (int i = 0; i < 44; ++i) {
+  // 44 long blades, then 40 short ones that fill the clump's foot.
+  for (int i = 0; i < 84; ++i) {
     Blade b;
     b.root = dice.Range(0.06f, 0.94f);
-    b.height = dice.Range(0.45f, 0.97f);
+    b.height = i < 44 ? dice.Range(0.45f, 0.97f) : dice.Range(0.15f, 0.4f);
     b.lean = dice.Range(-0.22f, 0.22f) + (b.root - 0.5f) * 0.25f;
     b.width = dice.Range(0.016f, 0.03f);
     b.bend = dice.Range(1.6f, 2.6f);
