@@ -210,7 +210,7 @@ gw::image::MipLevel SparkleGlint() {
 }
 
 gw::image::MipLevel GhostFigure() {
-  const uint32_t n = 256;
+  constexpr uint32_t n = 256;
   const Rgb sheet{0.90f, 0.94f, 1.0f}, shade{0.62f, 0.70f, 0.86f}, eye{0.06f, 0.07f, 0.14f};
   Paint p(n, n, sheet);
   // Coverage of the figure, 4 x 4 samples a pixel, then softened.
@@ -248,7 +248,7 @@ gw::image::MipLevel GhostFigure() {
       eyes[size_t{y} * n + x] = ce / 16;
     }
   // A soft outline: the coverage blurred (box, radius 4, twice).
-  auto blur = [n](const std::vector<float>& in, int radius) {
+  auto blur = [](const std::vector<float>& in, int radius) {
     std::vector<float> tmp(in.size()), out(in.size());
     for (uint32_t y = 0; y < n; ++y)
       for (uint32_t x = 0; x < n; ++x) {
