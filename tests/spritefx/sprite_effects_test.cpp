@@ -543,6 +543,47 @@ TEST(Discharge, TheSheetJumpsToRandomFramesInTheArray) {
   EXPECT_GT(steps, static_cast<int>(frames.size()) / 2);
 }
 
+// ---- Stored values a show may carry ----
+
+TEST(SpriteEffectLimits, HugeCountsAndSizesAreHeldAndNotDrawn) {
+  SpriteScope scope(1000, 500);
+  DS_FogConstructor fog;
+  fog.image.Load(spritetest::AddPicture(scope.store, 8, 4));
+  fog.spriteCount.Set(70000);
+  auto fogObject = fog.CreateRuntimeObject();
+  EXPECT_EQ(ArrayOf(fogObject).Sprites().size(), DS_BaseSpriteProp::kMaxSprites);
+
+  // Rays four billion pixels wide, laid flat: finite quads (each costs at most the picture
+  // it covers).
+  DS_GodRayConstructor rays;
+  rays.image.Load(spritetest::AddPicture(scope.store, 8, 32));
+  rays.spriteSize.Set(4000000000u);
+  rays.slantAngle.Set(0);
+  rays.spriteCount.Set(3);
+  auto rayObject = rays.CreateRuntimeObject();
+  rayObject->UpdateFrame(0.1f);
+  for (const Sprite& s : ArrayOf(rayObject).Sprites()) {
+    EXPECT_TRUE(std::isfinite(s.halfWidth));
+    EXPECT_EQ(s.axisV.x, DS_GodRayConstructor::kMaxSlope);
+  }
+  const auto& quads = ArrayOf(rayObject).Quads();
+  ASSERT_EQ(quads.quadCount, 3u);
+  const auto* v = reinterpret_cast<const gw::gfx::VertexPCT*>(quads.mesh.vertices->Bytes().data());
+  for (int i = 0; i < 12; ++i) EXPECT_TRUE(std::isfinite(v[i].x) && std::isfinite(v[i].y)) << i;
+
+  // Grass swaying without bound leans at most 80 degrees.
+  DS_GrassConstructor grass;
+  grass.sway = 1e30f;
+  grass.spriteCount.Set(5);
+  grass.spriteSize.Set(40);
+  auto grassObject = grass.CreateRuntimeObject();
+  for (int frame = 1; frame <= 20; ++frame) grassObject->UpdateFrame(frame * 0.1f);
+  for (const Sprite& s : ArrayOf(grassObject).Sprites()) {
+    EXPECT_LE(std::fabs(s.axisV.x), std::tan(Deg(80)) + 1e-3f);
+    EXPECT_TRUE(std::isfinite(s.position.x));
+  }
+}
+
 // ---- Blocks ----
 
 // The DS_BaseSpriteProp block (version 7) with recognisable values.
