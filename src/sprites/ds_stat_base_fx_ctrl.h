@@ -6,8 +6,8 @@
 // height, uint32 width, then the "DS_BaseFXCtrl" block.
 //
 // Operation appended to DS_FXParticleSystemCtrl's: 27 ApplyEffect. Its run-time object is
-// an effect-driven sprite array that draws through ApplyEffect, not the plain sprite array
-// of its bases: each concrete kind must make it.
+// a DS_FXObj, an effect-driven sprite array that draws through ApplyEffect, not the plain
+// sprite array of its bases.
 #include "sprites/ds_base_fx_ctrl.h"
 
 class DS_ABRender;
@@ -19,7 +19,8 @@ class DS_StatBaseFXCtrl : public DS_BaseFXCtrl {
 
   ~DS_StatBaseFXCtrl() override;
 
-  std::shared_ptr<DS_ABObj> CreateRuntimeObject() const override = 0;
+  // A clone whose images are prepared, in a new DS_FXObj (which loads the clone's effect).
+  std::shared_ptr<DS_ABObj> CreateRuntimeObject() const override;
 
   // Sets the effect's parameters, may draw, and answers whether the run-time object
   // still draws the sprites with the effect.

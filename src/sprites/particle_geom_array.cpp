@@ -38,7 +38,7 @@ void ParticleGeomArray::Restart() {
 }
 
 uint32_t ParticleGeomArray::CountedSprites() const {
-  return std::min<uint32_t>(props_.SpriteCount(), DS_BaseSpriteProp::kMaxSprites);
+  return std::min<uint32_t>(props_.spriteCount.Value(), DS_BaseSpriteProp::kMaxSprites);
 }
 
 bool ParticleGeomArray::MakeBuffers(uint32_t n) {
@@ -133,7 +133,8 @@ void ParticleGeomArray::FillVertices() {
     if (coverage <= coverageLimit) drawn = i + 1;
   }
   quads_.mesh.vertices->Unlock();
-  quads_.quadCount = drawn;
+  // Kinds that thin out their sprites (SpriteCount below the count) draw only the first ones.
+  quads_.quadCount = std::min(drawn, props_.SpriteCount());
 }
 
 bool ParticleGeomArray::CollectBounds(std::vector<gw::PictureRect>& rectangles) const {

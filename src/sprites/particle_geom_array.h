@@ -65,8 +65,9 @@ class ParticleGeomArray : public DS_ABObj {
   // Buffers for the description's current count when there are none yet (after creation
   // without a device).
   void EnsureBuffers();
-  // Writes the quads of the first SpriteCount() sprites. Nothing when the buffer does not
-  // hold exactly four vertices per counted sprite or cannot be locked.
+  // Writes the quads of the first spriteCount sprites and makes the first SpriteCount() of
+  // them drawable. Nothing when the buffer does not hold exactly four vertices per counted
+  // sprite or cannot be locked.
   void FillVertices();
   // The texture u range of the sprite about to be written; kinds with sheets of frames
   // replace it. Called once per drawn sprite, in list order.
@@ -76,7 +77,8 @@ class ParticleGeomArray : public DS_ABObj {
   void PlaceAgainOncePictureKnown();
 
  private:
-  // The count the buffers and list follow: spriteCount, at most kMaxSprites.
+  // The count the buffers, the list and the vertex fill follow: the value of spriteCount,
+  // at most kMaxSprites. The description's SpriteCount() only limits how many are drawn.
   uint32_t CountedSprites() const;
   bool MakeBuffers(uint32_t n);
   Sprite NewSprite();

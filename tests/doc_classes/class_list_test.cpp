@@ -41,16 +41,12 @@ using gw::RegistryKind;
 // Names of the table that have no class yet. Whoever builds one of them registers it and
 // removes its name here; the list is empty once every class of a show can be read.
 const std::set<std::u16string_view> kNotYetBuilt = {
-    u"DS_FlowConstructor",
-    u"DS_RainConstructor",
-    u"DS_DischargeFXConstructor",
     u"DS_ButterflyConstructor",
     u"DS_ClockConstructor",
     u"DS_Bling",
     u"DS_CustomAirBrush",
     u"DS_Aurora",
     u"DS_AnimatedFont",
-    u"DS_ExplosionConstructor",
     u"DS_FireworkSimple",
     u"DS_LightningGN",
     u"DS_Plant",

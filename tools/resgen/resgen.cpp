@@ -22,6 +22,9 @@
 //   pack_171 … pack_178         the sprite effects' pictures (effect_sprites.h): god-ray beam,
 //                               sparkle, ghost, fog wisp, lightning flash, grass, flower,
 //                               discharge sheet
+//   pack_95.png, pack_98.png, pack_96.png, pack_151.png ... pack_154.png: the discharge
+//                  bolts and halo, the explosion gradient and noise, the raindrop and the
+//                  flowing leaf (glow_pictures.h)
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -33,6 +36,7 @@
 #include "platform/image/encode.h"
 #include "platform/image/image.h"
 #include "effect_sprites.h"
+#include "glow_pictures.h"
 #include "sprite_sheets.h"
 
 namespace {
@@ -429,5 +433,11 @@ int main(int argc, char** argv) {
             SaveLevel(resgen::GhostFigure(), dir + "pack_173.png") && SaveLevel(resgen::FogWisp(), dir + "pack_174.png") &&
             SaveLevel(resgen::LightningFlash(), dir + "pack_175.png") && SaveLevel(resgen::GrassClump(), dir + "pack_176.png") &&
             SaveLevel(resgen::MeadowFlower(), dir + "pack_177.png") && SaveLevel(resgen::DischargeSheet(), dir + "pack_178.png");
+  ok = ok && SaveLevel(resgen::DischargeBolt(true), dir + "pack_95.png") &&
+       SaveLevel(resgen::DischargeHalo(), dir + "pack_96.png") &&
+       SaveLevel(resgen::DischargeBolt(false), dir + "pack_98.png") &&
+       SaveLevel(resgen::ExplosionGradient(), dir + "pack_151.png") &&
+       SaveLevel(resgen::ExplosionNoise(), dir + "pack_152.png") &&
+       SaveLevel(resgen::Raindrop(), dir + "pack_153.png") && SaveLevel(resgen::FlowLeaf(), dir + "pack_154.png");
   return ok ? 0 : 1;
 }
