@@ -51,46 +51,55 @@ gw::MeshGeometry DS_GlowingObj::SpriteMesh() const {
   return mesh;
 }
 
+bool DS_GlowingObj::CanGlow() const {
+  const DS_GlowEffectCtrl& d = Glow();
+  return d.Effect() && d.SpriteTexture() && surface_ && surface_->IsValid() && gw::CurrentDevice() != nullptr;
+}
+
+bool DS_GlowingObj::NeedsSceneTexture() const { return IsVisible() && CanGlow(); }
+
 void DS_GlowingObj::Render(DS_ABRender& renderContext) {
   DS_GlowEffectCtrl& d = Glow();
   gw::effect::Effect* fx = d.Effect().get();
   const gw::gfx::TexturePtr& sprite = d.SpriteTexture();
-  if (fx == nullptr || !sprite || Quads().quadCount == 0) return;
+  if (fx == nullptr || !sprite) return;
   const gw::MeshGeometry mesh = SpriteMesh();
+  const bool sprites = Quads().quadCount > 0;
 
-  float intensity = Intensity();
-  if (!(intensity > 0)) intensity = 0;
-  const float k = intensity * d.glowAmount.Scaled();
-  const D3DXVECTOR3 c = d.glowColor.ToShader();
-  const float blend[4] = {c.x, c.y, c.z, k};
-
-  // 1. Halo into the surface.
-  gw::gfx::Device* device = gw::CurrentDevice();
-  const gw::gfx::TexturePtr& halo = d.HaloTexture() ? d.HaloTexture() : sprite;
-  bool haloDrawn = false;
-  if (device != nullptr && surface_ && surface_->IsValid() && k > 0) {
-    const gw::gfx::TexturePtr previous = device->RenderTarget();
+  if (CanGlow()) {
+    float intensity = Intensity();
+    if (!(intensity > 0)) intensity = 0;
+    float k = intensity * d.glowAmount.Scaled();
+    // 1. Halo into the surface (only when there is something to glow).
+    gw::gfx::Device& device = *gw::CurrentDevice();
     const gw::gfx::TexturePtr& target = surface_->Current();
-    if (device->SetRenderTarget(target)) {
-      fx->SetTexture("Texture1", halo);
-      fx->SetTechnique("Blend_Max");
-      renderContext.PushTarget(target, 3);
-      device->Clear(gw::gfx::kClearTarget, 0x00000000);
-      renderContext.DrawMeshWithEffect(mesh, fx);
-      device->SetRenderTarget(previous);
-      renderContext.PopTarget();
-      haloDrawn = true;
+    bool haloDrawn = false;
+    if (sprites && k > 0) {
+      const gw::gfx::TexturePtr previous = device.RenderTarget();
+      if (device.SetRenderTarget(target)) {
+        fx->SetTexture("Texture1", d.HaloTexture() ? d.HaloTexture() : sprite);
+        fx->SetTechnique("Blend_Max");
+        renderContext.PushTarget(target, 3);
+        device.Clear(gw::gfx::kClearTarget, 0x00000000);
+        renderContext.DrawMeshWithEffect(mesh, fx);
+        device.SetRenderTarget(previous);
+        renderContext.PopTarget();
+        haloDrawn = true;
+      }
     }
-  }
-  // 2. The glow over the scene.
-  if (haloDrawn) {
+    if (!haloDrawn) k = 0;
+    // 2. The glow over the scene. This object reads the scene, so this pass lays the
+    // scene down whether or not there is any glow.
+    const D3DXVECTOR3 c = d.glowColor.ToShader();
+    const float blend[4] = {c.x, c.y, c.z, k};
     fx->SetTechnique(d.additive.Value() == 1 ? "Blend_Screen" : "Blend_Normal");
     fx->SetFloatArray("BlendColor", blend, 4);
     fx->SetTexture("Texture1", renderContext.SceneTexture());
-    fx->SetTexture("Texture2", surface_->Current());
+    fx->SetTexture("Texture2", target);
     renderContext.DrawWithEffect(renderContext.BackgroundQuad(), fx);
   }
   // 3. The sprites on top.
+  if (!sprites) return;
   fx->SetTechnique("Common");
   fx->SetTexture("Texture1", sprite);
   renderContext.DrawMeshWithEffect(mesh, fx);

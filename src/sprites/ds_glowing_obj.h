@@ -24,8 +24,9 @@ class DS_GlowingObj final : public ParticleGeomArray {
   // sprite texture nothing is drawn; without a halo texture the sprite texture makes the
   // halo; without a surface the glow is left out.
   void Render(DS_ABRender& renderContext) override;
-  // The glow reads the scene drawn before it.
-  bool NeedsSceneTexture() const override { return true; }
+  // The glow reads the scene drawn before it (and then draws the scene itself): true while
+  // the object is visible and has what the glow needs.
+  bool NeedsSceneTexture() const override;
   // The frame hook, the sprite clock, the animation clock, every sprite's update, the quads.
   void Update(float objectTime) override;
   // Effect and textures again, the surface again from the store, buffers when missing.
@@ -38,6 +39,8 @@ class DS_GlowingObj final : public ParticleGeomArray {
 
  private:
   DS_GlowEffectCtrl& Glow() const;
+  // An effect, a sprite texture, a surface and a device.
+  bool CanGlow() const;
   void AcquireSurface();
 
   gw::Guid surfaceKey_;

@@ -145,19 +145,19 @@ gw::image::MipLevel ExplosionNoise() {
   Level out(n, n);
   for (uint32_t y = 0; y < n; ++y)
     for (uint32_t x = 0; x < n; ++x) {
-      // Turbulence: a sum of folded octaves, tiling every 256 pixels.
+      // Soft billows: a fractal sum of octaves, tiling every 256 pixels.
       float sum = 0, amp = 0.5f, norm = 0;
-      float fx = static_cast<float>(x) / 32.0f, fy = static_cast<float>(y) / 32.0f;
-      int period = 8;
+      float fx = static_cast<float>(x) / 64.0f, fy = static_cast<float>(y) / 64.0f;
+      int period = 4;
       for (int o = 0; o < 5; ++o) {
-        sum += std::fabs(Noise(fx, fy, 150u + static_cast<uint32_t>(o), period) * 2 - 1) * amp;
+        sum += Noise(fx, fy, 150u + static_cast<uint32_t>(o), period) * amp;
         norm += amp;
         fx *= 2;
         fy *= 2;
         period *= 2;
-        amp *= 0.5f;
+        amp *= 0.55f;
       }
-      const float g = Smooth(0.05f, 0.75f, sum / norm);
+      const float g = Smooth(0.2f, 0.8f, sum / norm);
       out.Put(x, y, g, g, g, 1);
     }
   return out.level;

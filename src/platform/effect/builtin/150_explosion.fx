@@ -31,8 +31,8 @@ technique Main {
     fragment %{
       float Turbulence(vec2 uv, vec2 shift) {
         float f = 1.0 + noise_params.z * 4.0;
-        return texture(NoiseTex, uv * f + shift).r * 0.65 +
-               texture(NoiseTex, uv * f * 2.3 + shift.yx * 1.7).r * 0.35;
+        return texture(NoiseTex, uv * f + shift).r * 0.7 +
+               texture(NoiseTex, uv * f * 1.9 + shift.yx * 1.7).r * 0.3;
       }
       void main() {
         vec2 uv = gw_vTexCoord0;
@@ -40,7 +40,7 @@ technique Main {
         float n = mix(Turbulence(uv, noise_shift.xy), Turbulence(uv, noise_shift.zw), time.x);
         float radius = max(noise_params.x, 0.05);
         float shape = 1.0 - r / radius + (n - 0.5) * noise_params.y * 4.0;
-        float heat = clamp(shape * 1.6 + (n - 0.5) * 0.5 + phase_1st * 0.3 - phase_3rd.x * 0.9, 0.0, 1.0);
+        float heat = clamp(shape * 1.25 + (n - 0.5) * 0.6 + phase_1st * 0.3 - phase_3rd.x * 0.9, 0.0, 1.0);
         vec4 g = texture(GradientTex, vec2(heat, 0.5));
         float cover = smoothstep(0.0, 0.12, shape);
         float fireA = g.a * cover;
