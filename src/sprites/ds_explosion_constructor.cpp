@@ -52,6 +52,7 @@ DS_ExplosionConstructor::DS_ExplosionConstructor(const DS_ExplosionConstructor& 
       offsets_(other.offsets_),
       renewals_(other.renewals_),
       lastWhole_(other.lastWhole_),
+      noiseStarted_(other.noiseStarted_),
       gradient_(other.gradient_),
       noise_(other.noise_) {}
 
@@ -88,8 +89,12 @@ void DS_ExplosionConstructor::LoadEffect() {
   DS_StatBaseFXCtrl::LoadEffect();
   gradient_ = FirstTexture(image);
   noise_ = FirstTexture(secondImage);
-  ResetNoise();
-  RenewNoise();
+  // The first offsets once; loading again after a device reset keeps the noise running.
+  if (!noiseStarted_) {
+    noiseStarted_ = true;
+    ResetNoise();
+    RenewNoise();
+  }
 }
 
 void DS_ExplosionConstructor::RestartTimeline() {

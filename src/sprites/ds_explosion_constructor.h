@@ -40,7 +40,7 @@ class DS_ExplosionConstructor final : public DS_StatBaseFXCtrl {
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;
 
   // The effect, then the gradient (first image) and noise (second image) textures, and
-  // the first noise offsets.
+  // at the first call the first noise offsets.
   void LoadEffect() override;
   // The noise clock back to the start with the sprite clock.
   void RestartTimeline() override;
@@ -80,6 +80,7 @@ class DS_ExplosionConstructor final : public DS_StatBaseFXCtrl {
   Offsets offsets_;
   uint32_t renewals_ = 1;
   float lastWhole_ = 0;  // the integer part of the sprite clock at the latest renewal check
+  bool noiseStarted_ = false;
   gw::gfx::TexturePtr gradient_;
   gw::gfx::TexturePtr noise_;
 };
