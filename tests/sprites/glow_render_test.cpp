@@ -76,6 +76,18 @@ std::vector<KindCase> Cases() {
                      d->additive.Set(1);
                      return d;
                    }});
+  cases.push_back({"discharge_forked_blended", [](float w, float h) {
+                     // The glow blended over the scene in the sprites' own colour (the
+                     // default, a pale cyan), the thick forked picture.
+                     auto d = std::make_unique<DS_DischargeFXConstructor>();
+                     d->dischargeStart.Set({w * 0.2f, h * 0.8f, 0});
+                     d->dischargeEnd.Set({w * 0.75f, h * 0.15f, 0});
+                     d->spriteCount.Set(6);
+                     d->spriteSize.Set(static_cast<unsigned>(h / 5));
+                     d->picture.Set(1);
+                     d->glowAmount.Set(70);
+                     return d;
+                   }});
   return cases;
 }
 
