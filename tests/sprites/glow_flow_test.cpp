@@ -353,6 +353,21 @@ TEST(Explosion, NoiseOffsetsReplayAfterAnInvisiblePhase) {
   EXPECT_NE(random[0][0], random[1][0]) << "with the random switch on, fresh values";
 }
 
+TEST(Explosion, LoadingAgainAfterADeviceResetKeepsTheNoiseRunning) {
+  SpriteScope scope(1000, 500);
+  DS_ExplosionConstructor d;
+  auto object = Made(d);
+  Play(*object, 0, 2.6f);
+  const auto& clone = static_cast<const DS_ExplosionConstructor&>(object->Description());
+  const uint32_t renewals = clone.Renewals();
+  const float x = clone.NoiseOffsets().newX;
+  EXPECT_GT(renewals, 3u);
+  object->ReleaseDeviceObjects();
+  object->PrepareDeviceObjects();
+  EXPECT_EQ(clone.Renewals(), renewals);
+  EXPECT_EQ(clone.NoiseOffsets().newX, x);
+}
+
 TEST(Explosion, GrowsWhileFadingInAndVanishesWhenInvisible) {
   SpriteScope scope(1000, 500);
   DS_ExplosionConstructor d;
