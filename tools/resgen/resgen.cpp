@@ -25,6 +25,10 @@
 //   pack_95.png, pack_98.png, pack_96.png, pack_151.png ... pack_154.png: the discharge
 //                  bolts and halo, the explosion gradient and noise, the raindrop and the
 //                  flowing leaf (glow_pictures.h)
+//   pack_190.png   64 × 64     spark: a hot white core in a soft halo (white, alpha)
+//   pack_191.png   128 × 128   smoke puff: a soft, ragged cloud (light grey, alpha)
+//   pack_192.png   256 × 64    ray: a beam from its root (u = 0) fading to its tip (white, alpha)
+//   pack_193.png   256 × 512   plant: a tuft of long leaves rooted at the bottom centre (alpha)
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -411,6 +415,109 @@ Canvas BallShadow() {
   return c;
 }
 
+// A spark: a small, hot core and a wide soft halo, white (the particles' colours tint it).
+Canvas Spark() {
+  const uint32_t n = 64;
+  Canvas c(n, n);
+  for (uint32_t y = 0; y < n; ++y)
+    for (uint32_t x = 0; x < n; ++x) {
+      const float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
+      const float d = std::sqrt(u * u + v * v);
+      const float core = std::exp(-d * d * 60.0f);
+      const float halo = 0.55f * std::exp(-d * 4.5f) * Smooth(1.0f, 0.85f, d);
+      c.Put(x, y, Rgb{1, 1, 1}, Clamp01(core + halo));
+    }
+  return c;
+}
+
+// A puff of smoke: a ragged, soft-edged cloud, denser in the middle, with lighter and
+// darker wisps in it.
+Canvas SmokePuff() {
+  const uint32_t n = 128;
+  Canvas c(n, n);
+  for (uint32_t y = 0; y < n; ++y)
+    for (uint32_t x = 0; x < n; ++x) {
+      const float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
+      const float a = std::atan2(v, u);
+      // The rim wanders in and out around the puff.
+      const float rim = 0.72f + 0.2f * (Fbm(std::cos(a) * 1.5f + 4, std::sin(a) * 1.5f + 4, 171, 3) - 0.5f) * 2;
+      const float d = std::sqrt(u * u + v * v) / rim;
+      const float body = Smooth(1.0f, 0.25f, d);
+      const float wisps = Fbm(u * 3.0f + 10, v * 3.0f + 10, 172, 5);
+      const float density = Clamp01(body * (0.35f + 0.9f * wisps));
+      const float g = 0.78f + 0.2f * Fbm(u * 5.0f + 3, v * 5.0f + 3, 173, 3);
+      c.Put(x, y, Rgb{g, g, g}, density * 0.85f);
+    }
+  return c;
+}
+
+// A ray of light seen from its root: brightest at u = 0, fading along its length to the tip
+// at u = 1, soft across (v), narrowing a little towards the tip.
+Canvas Ray() {
+  const uint32_t w = 256, h = 64;
+  Canvas c(w, h);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      const float u = (x + 0.5f) / w, v = (y + 0.5f) / h * 2 - 1;
+      const float halfWidth = 0.95f - 0.45f * u;
+      const float across = std::exp(-std::pow(v / halfWidth, 2.0f) * 3.0f) * Smooth(1.0f, 0.9f, std::fabs(v));
+      const float along = std::pow(1.0f - u, 1.4f);
+      c.Put(x, y, Rgb{1, 1, 1}, Clamp01(across * along));
+    }
+  return c;
+}
+
+// A tuft of long, arching leaves rooted at the bottom centre, leaving room at the sides for
+// the sway: each leaf a tapered curve, darker along its midrib and at its base.
+Canvas Plant() {
+  const uint32_t w = 256, h = 512;
+  Canvas c(w, h);
+  for (auto& p : c.level.pixels) p = 0;
+  struct Leaf {
+    float lean, height, bend, width;
+    Rgb tone;
+  };
+  std::vector<Leaf> leaves;
+  const int count = 15;
+  for (int i = 0; i < count; ++i) {
+    const float r1 = Lattice(i, 1, 731), r2 = Lattice(i, 2, 731), r3 = Lattice(i, 3, 731);
+    const float side = (i + 0.5f) / count * 2 - 1;  // -1 ... 1 across the tuft
+    Leaf leaf;
+    leaf.lean = side * 0.2f + (r1 - 0.5f) * 0.06f;
+    leaf.height = 0.5f + 0.45f * (1 - std::fabs(side)) * (0.7f + 0.3f * r2);
+    leaf.bend = side * (0.08f + 0.12f * r3);
+    leaf.width = 0.03f + 0.015f * r2;
+    leaf.tone = Mix(Rgb{0.16f, 0.40f, 0.12f}, Rgb{0.42f, 0.66f, 0.22f}, r3);
+    leaves.push_back(leaf);
+  }
+  const float aspect = static_cast<float>(h) / w;
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      const float u = (x + 0.5f) / w - 0.5f;   // across, 0 at the centre
+      const float up = 1.0f - (y + 0.5f) / h;  // 0 at the roots
+      float alpha = 0;
+      Rgb col{0, 0, 0};
+      for (const Leaf& leaf : leaves) {
+        const float t = up / leaf.height;  // 0 ... 1 along the leaf
+        if (t < 0 || t > 1) continue;
+        // The centre line leans out and arches over as it rises.
+        const float centre = leaf.lean * t + leaf.bend * t * t * t;
+        const float halfWidth = leaf.width * (1 - t * t) * (0.6f + 0.8f * std::sin(t * 3.14159f) + 0.2f);
+        const float dist = std::fabs(u - centre) * aspect * 0.5f / std::max(halfWidth, 1e-4f);
+        const float a = Smooth(1.0f, 0.7f, dist);
+        if (a <= 0) continue;
+        const float rib = Smooth(0.25f, 0.0f, dist);
+        Rgb leafCol = Mix(leaf.tone, Rgb{leaf.tone.r * 0.5f, leaf.tone.g * 0.55f, leaf.tone.b * 0.5f}, 0.5f * rib);
+        leafCol = Mix(Rgb{leafCol.r * 0.45f, leafCol.g * 0.5f, leafCol.b * 0.4f}, leafCol, Smooth(0.0f, 0.3f, t));
+        // Later leaves lie in front of earlier ones.
+        col = Mix(col, leafCol, a);
+        alpha = alpha + a * (1 - alpha);
+      }
+      c.Put(x, y, col, alpha);
+    }
+  return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -438,6 +545,8 @@ int main(int argc, char** argv) {
        SaveLevel(resgen::DischargeBolt(false), dir + "pack_98.png") &&
        SaveLevel(resgen::ExplosionGradient(), dir + "pack_151.png") &&
        SaveLevel(resgen::ExplosionNoise(), dir + "pack_152.png") &&
-       SaveLevel(resgen::Raindrop(), dir + "pack_153.png") && SaveLevel(resgen::FlowLeaf(), dir + "pack_154.png");
+       SaveLevel(resgen::Raindrop(), dir + "pack_153.png") && SaveLevel(resgen::FlowLeaf(), dir + "pack_154.png") &&
+       Save(Spark(), dir + "pack_190.png") && Save(SmokePuff(), dir + "pack_191.png") &&
+       Save(Ray(), dir + "pack_192.png") && Save(Plant(), dir + "pack_193.png");
   return ok ? 0 : 1;
 }
