@@ -430,8 +430,8 @@ Canvas Spark() {
   return c;
 }
 
-// A puff of smoke: a ragged, soft-edged cloud, denser in the middle, with lighter and
-// darker wisps in it.
+// A puff of smoke: a soft, ragged cloud thinning out towards its wandering rim, with
+// denser and thinner wisps in it.
 Canvas SmokePuff() {
   const uint32_t n = 128;
   Canvas c(n, n);
@@ -440,13 +440,13 @@ Canvas SmokePuff() {
       const float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
       const float a = std::atan2(v, u);
       // The rim wanders in and out around the puff.
-      const float rim = 0.72f + 0.2f * (Fbm(std::cos(a) * 1.5f + 4, std::sin(a) * 1.5f + 4, 171, 3) - 0.5f) * 2;
+      const float rim = 0.75f + 0.4f * (Fbm(std::cos(a) * 1.5f + 4, std::sin(a) * 1.5f + 4, 171, 3) - 0.5f);
       const float d = std::sqrt(u * u + v * v) / rim;
-      const float body = Smooth(1.0f, 0.25f, d);
+      const float body = Smooth(1.0f, 0.0f, d);
       const float wisps = Fbm(u * 3.0f + 10, v * 3.0f + 10, 172, 5);
-      const float density = Clamp01(body * (0.35f + 0.9f * wisps));
+      const float density = Clamp01(body * body * (0.2f + 1.1f * wisps));
       const float g = 0.78f + 0.2f * Fbm(u * 5.0f + 3, v * 5.0f + 3, 173, 3);
-      c.Put(x, y, Rgb{g, g, g}, density * 0.85f);
+      c.Put(x, y, Rgb{g, g, g}, density * 0.8f);
     }
   return c;
 }
