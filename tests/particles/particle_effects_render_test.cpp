@@ -324,6 +324,7 @@ TEST(EffectsGallery, At1080p) {
   show(Firework(w, h, 2.0f), 1.2f, "gallery_firework");
   show(Smoke(w, h, 2.0f, 53), 8.0f, "gallery_smoke");
   show(Plant(w, h), 1.0f, "gallery_plant");
+  show(Plant(w, h), 2.2f, "gallery_plant_swayed");
   show(Rays(w, h), 1.0f, "gallery_rays");
 }
 
