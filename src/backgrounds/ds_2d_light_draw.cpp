@@ -130,9 +130,20 @@ void DS_2D_Light::DrawMeshWithEffect(const gw::MeshGeometry& g, gw::effect::Effe
   WithEffect(effect, [&] { DrawIndexed(device, g); });
 }
 
+// Colour from the texture; alpha = texture alpha x the geometry's fade (texture factor).
+static void SetMeshStage(Device& device, float alpha) {
+  SetStage0(device, TextureOp::SelectArg1, TextureArg::Texture, TextureOp::Modulate, TextureArg::Texture,
+            TextureArg::TextureFactor);
+  const float a = std::clamp(alpha, 0.0f, 1.0f);
+  device.SetTextureFactor((static_cast<uint32_t>(a * 255.0f + 0.5f) << 24) | 0x00FFFFFFu);
+}
+
 void DS_2D_Light::DrawNodeMeshes(const gw::NodeMeshGeometry& g) {
   Device* device = gw::CurrentDevice();
-  if (device == nullptr) return;
+  if (device == nullptr || g.nodes.empty() || !(g.alpha > 0)) return;
+  const TextureStageState saved = device->State().stages[0];
+  const uint32_t savedFactor = device->State().textureFactor;
+  SetMeshStage(*device, g.alpha);
   auto pass = [&](bool flip) {
     for (const gw::MeshNode& node : g.nodes) {
       if (!SetViewTransforms(node.mesh.world)) return;
@@ -142,11 +153,14 @@ void DS_2D_Light::DrawNodeMeshes(const gw::NodeMeshGeometry& g) {
       DrawIndexed(*device, node.mesh);
     }
   };
-  if (g.translucent) SetBlendOn(*device);
+  const bool blend = g.translucent || g.alpha < 1.0f;
+  if (blend) SetBlendOn(*device);
   pass(false);
   if (g.translucent) pass(true);
   SetCull(*device, CullMode::None);
   device->SetBlend({false, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha});
+  device->SetTextureStage(0, saved);
+  device->SetTextureFactor(savedFactor);
 }
 
 void DS_2D_Light::DrawParticles(const gw::ParticleGeometry& s) {
@@ -173,10 +187,11 @@ void DS_2D_Light::DrawParticles(const gw::ParticleGeometry& s) {
 
 void DS_2D_Light::DrawTwoSidedMeshes(const gw::NodeMeshGeometry& g) {
   Device* device = gw::CurrentDevice();
-  if (device == nullptr) return;
+  if (device == nullptr || g.nodes.empty() || !(g.alpha > 0)) return;
   const TextureStageState saved = device->State().stages[0];
+  const uint32_t savedFactor = device->State().textureFactor;
   SetBlendOn(*device);
-  SetStage0(*device, TextureOp::SelectArg1, TextureArg::Texture, TextureOp::SelectArg1, TextureArg::Texture);
+  SetMeshStage(*device, g.alpha);
   for (const gw::MeshNode& node : g.nodes) {
     if (!SetViewTransforms(node.mesh.world)) break;
     device->SetTexture(0, node.mesh.texture);
@@ -188,6 +203,7 @@ void DS_2D_Light::DrawTwoSidedMeshes(const gw::NodeMeshGeometry& g) {
   SetCull(*device, CullMode::None);
   device->SetBlend({false, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha});
   device->SetTextureStage(0, saved);
+  device->SetTextureFactor(savedFactor);
 }
 
 void DS_2D_Light::DrawFactorAlpha(gw::PreparedGeometry& geometry, float arg) {

@@ -47,6 +47,9 @@ struct MeshNode {
 struct NodeMeshGeometry {
   std::vector<MeshNode> nodes;
   bool translucent = false;  // blended, and the back faces drawn in a second pass
+  // The object's fade (0 … 1): scales the texture's alpha; below 1 the nodes are blended
+  // even when the geometry is not translucent.
+  float alpha = 1.0f;
 };
 
 // A geometry that sets itself up for one draw (a fade value, a frame) before it is drawn

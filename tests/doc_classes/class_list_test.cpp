@@ -41,8 +41,6 @@ using gw::RegistryKind;
 // Names of the table that have no class yet. Whoever builds one of them registers it and
 // removes its name here; the list is empty once every class of a show can be read.
 const std::set<std::u16string_view> kNotYetBuilt = {
-    u"DS_ButterflyConstructor",
-    u"DS_ClockConstructor",
     u"DS_Bling",
     u"DS_CustomAirBrush",
     u"DS_Aurora",
@@ -51,7 +49,6 @@ const std::set<std::u16string_view> kNotYetBuilt = {
     u"DS_StaticTextConstructor",
     u"DS_ScrollingTextConstructor",
     u"DS_TextLinkConstructor",
-    u"DS_3D_in_2D_array_Constructor",
 };
 
 // One registered class, whichever registry holds it.

@@ -29,6 +29,13 @@
 //   pack_191.png   128 × 128   smoke puff: a soft, ragged cloud (light grey, alpha)
 //   pack_192.png   256 × 64    ray: a beam from its root (u = 0) fading to its tip (white, alpha)
 //   pack_193.png   256 × 512   plant: a tuft of long leaves rooted at the bottom centre (alpha)
+//   pack_68.x      butterfly body mesh          pack_69.x    butterfly wing mesh
+//   pack_70.x      clock plate (face and hands) pack_165.x   leaf mesh
+//   pack_71.png    512 × 512   clock face (alpha outside the dial)
+//   pack_72.png    64 × 256    clock hand
+//   pack_160.png … pack_162.png  256 × 256  wing patterns: orange, blue, yellow (alpha)
+//   pack_163.png   128 × 128   butterfly body
+//   pack_166.png, pack_167.png  256 × 128  leaves: green, autumn (alpha)
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -41,6 +48,7 @@
 #include "platform/image/image.h"
 #include "effect_sprites.h"
 #include "glow_pictures.h"
+#include "mesh_models.h"
 #include "sprite_sheets.h"
 
 namespace {
@@ -548,5 +556,18 @@ int main(int argc, char** argv) {
        SaveLevel(resgen::Raindrop(), dir + "pack_153.png") && SaveLevel(resgen::FlowLeaf(), dir + "pack_154.png") &&
        Save(Spark(), dir + "pack_190.png") && Save(SmokePuff(), dir + "pack_191.png") &&
        Save(Ray(), dir + "pack_192.png") && Save(Plant(), dir + "pack_193.png");
+  auto text = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
+  ok = ok && SaveBytes(text(resgen::ButterflyBodyX()), dir + "pack_68.x") &&
+       SaveBytes(text(resgen::ButterflyWingX()), dir + "pack_69.x") &&
+       SaveBytes(text(resgen::ClockPlateX()), dir + "pack_70.x") &&
+       SaveBytes(text(resgen::LeafX()), dir + "pack_165.x") &&
+       SaveLevel(resgen::ClockFacePicture(), dir + "pack_71.png") &&
+       SaveLevel(resgen::ClockHandPicture(), dir + "pack_72.png") &&
+       SaveLevel(resgen::WingPicture(0), dir + "pack_160.png") &&
+       SaveLevel(resgen::WingPicture(1), dir + "pack_161.png") &&
+       SaveLevel(resgen::WingPicture(2), dir + "pack_162.png") &&
+       SaveLevel(resgen::BodyPicture(), dir + "pack_163.png") &&
+       SaveLevel(resgen::LeafPicture(0), dir + "pack_166.png") &&
+       SaveLevel(resgen::LeafPicture(1), dir + "pack_167.png");
   return ok ? 0 : 1;
 }

@@ -17,7 +17,7 @@
 #include "platform/effect/effect.h"
 #include "platform/effect/effect_loader.h"
 #include "platform/gfx/device.h"
-#include "platform/mesh/load_mesh.h"
+#include "doc/store/mesh_upload.h"
 #include "resources/executable_resources.h"
 #include "resources/resource_modules.h"
 
@@ -321,28 +321,9 @@ std::shared_ptr<const MeshRecord> DS_DocResManager::GetMesh(const ResourceKey& k
   if (device_ == nullptr) return nullptr;
   std::vector<LinkRef>& links = links_[key];
   if (links.empty() && key.IsModuleKey()) links.push_back(ModuleLink(key, false));
-  std::shared_ptr<MeshRecord> record;
-  gw::mesh::MeshData data;
-  if (!links.empty() && links.front() && !links.front()->payload.empty() &&
-      gw::mesh::LoadMesh(links.front()->payload, vertexSize, &data, nullptr) && data.vertexCount > 0 &&
-      data.faceCount > 0) {
-    auto vb = device_->CreateVertexBuffer(data.vertices.size() * sizeof(gw::mesh::MeshVertex), gw::gfx::BufferUsage::Static);
-    auto ib = device_->CreateIndexBuffer(data.indices.size(), gw::gfx::BufferUsage::Static);
-    void* v = vb ? vb->Lock() : nullptr;
-    void* i = ib ? ib->Lock() : nullptr;
-    if (v != nullptr && i != nullptr) {
-      std::memcpy(v, data.vertices.data(), data.vertices.size() * sizeof(gw::mesh::MeshVertex));
-      std::memcpy(i, data.indices.data(), data.indices.size() * sizeof(uint16_t));
-      record = std::make_shared<MeshRecord>();
-      record->vertexBuffer = vb;
-      record->indexBuffer = ib;
-      record->vertexCount = data.vertexCount;
-      record->faceCount = data.faceCount;
-      record->radius = data.radius;
-      record->centre = data.centre;
-    }
-    if (v != nullptr) vb->Unlock();
-    if (i != nullptr) ib->Unlock();
+  std::shared_ptr<const MeshRecord> record;
+  if (!links.empty() && links.front()) {
+    record = gw::store::CreateMeshRecord(*device_, links.front()->payload, vertexSize, nullptr);
   }
   meshes_[key] = record;
   return record;
