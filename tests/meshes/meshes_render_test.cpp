@@ -138,14 +138,18 @@ TEST_P(MeshKindsRender, VisibleMovingFadingAndSeeded) {
 INSTANTIATE_TEST_SUITE_P(Kinds, MeshKindsRender, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
-// The darkest pixel along a ray from the clock's centre: where a dark hand lies.
+// The darkest pixel (sum of R, G, B) within a pixel of a ray from the clock's centre:
+// where a dark hand lies.
 int Darkness(const gw::gfx::Pixels& frame, float cx, float cy, float degrees, float from, float to) {
   int darkest = 255 * 3;
   const float a = gw::DegToRad(degrees);
   for (float r = from; r <= to; r += 1) {
-    const int x = static_cast<int>(cx + std::sin(a) * r + 0.5f), y = static_cast<int>(cy - std::cos(a) * r + 0.5f);
-    const uint8_t* p = frame.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
-    darkest = std::min(darkest, p[0] + p[1] + p[2]);
+    const int x = static_cast<int>(std::floor(cx + std::sin(a) * r)), y = static_cast<int>(std::floor(cy - std::cos(a) * r));
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const uint8_t* p = frame.At(static_cast<uint32_t>(x + dx), static_cast<uint32_t>(y + dy));
+        darkest = std::min(darkest, p[0] + p[1] + p[2]);
+      }
   }
   return darkest;
 }

@@ -264,7 +264,7 @@ gw::image::MipLevel ClockHandPicture() {
   p.Fill([](float u, float v, Rgb* out) {
     // v: tip (0) … tail (1); u across. Solid dark blued steel with a light edge.
     const float across = std::fabs(u - 0.5f) * 2;
-    const float edge = Smooth(1.0f, 0.8f, across);
+    const float edge = Smooth(1.0f, 0.9f, across);
     const float ends = Smooth(0.0f, 0.04f, v) * Smooth(1.0f, 0.95f, v);
     *out = Mix(Rgb{0.05f, 0.06f, 0.12f}, Rgb{0.3f, 0.32f, 0.45f}, Smooth(0.2f, 0.0f, std::fabs(u - 0.35f)));
     return edge * ends;
