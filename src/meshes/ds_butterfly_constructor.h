@@ -8,7 +8,7 @@
 // "DS_3D_Obj_Ctrl" block. Version 1 keeps wingScale 1.
 //
 // Body mesh space: forward +z, up -y (the picture's y grows downwards), wings hinged on
-// the z axis and spanning +x.
+// the z axis; a wing beat turns them about z (positive angles downwards).
 #include <cstdint>
 #include <memory>
 #include <vector>

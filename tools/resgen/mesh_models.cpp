@@ -146,11 +146,15 @@ std::string ButterflyBodyX() {
 std::string ButterflyWingX() {
   std::vector<V> verts;
   std::vector<Tri> tris;
-  // A slight camber so that a wing seen edge-on still shows a little.
+  // The span leaves the hinge (the z axis) at 45 degrees between +x and up (-y), so that
+  // the beat of -55 ... 55 degrees about z swings the wing from above the back to a little
+  // below level. A slight camber along the wing's normal (-1, -1, 0) / sqrt 2.
+  const float c = std::sqrt(0.5f);
   Grid(6, 6,
-       [](float s, float t) {
-         const float x = 140 * s, z = 70 - 140 * t;
-         return V{x, -4 * std::sin(kPi * s) * (1 - s * 0.5f), z, s, t};
+       [c](float s, float t) {
+         const float span = 140 * s, z = 70 - 140 * t;
+         const float bulge = 4 * std::sin(kPi * s) * (1 - s * 0.5f);
+         return V{span * c - bulge * c, -span * c - bulge * c, z, s, t};
        },
        verts, tris);
   return WriteX("ButterflyWing", verts, tris);

@@ -2,8 +2,8 @@
 // The built-in meshes (text X files) and the pictures that go with them:
 //   ButterflyBodyX()   the body: head, thorax and a tapering abdomen along +z, u around, v
 //                      from head (0) to tail (1)
-//   ButterflyWingX()   one wing: a plate hinged on the z axis spanning +x (140 units), u
-//                      from hinge to tip, v from front to back
+//   ButterflyWingX()   one wing: a plate hinged on the z axis spanning 140 units out and up
+//                      (45 degrees), u from hinge to tip, v from front to back
 //   ClockPlateX()      a square plate, 100 units across in the x-z plane (face and hands)
 //   LeafX()            a leaf curled across its middle, 100 units long along x
 //   WingPicture(k)     a wing pattern (0 orange with black veins, 1 blue, 2 yellow stripes)
