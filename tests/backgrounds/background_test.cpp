@@ -406,8 +406,23 @@ TEST_F(GeometryTest, NodeMeshesCullByTheirFlagAndTranslucentOnesDrawBackFacesToo
   EXPECT_EQ(draws[0]->state.raster.cull, gfx::CullMode::CounterClockwise);
   EXPECT_EQ(draws[1]->state.raster.cull, gfx::CullMode::Clockwise);
   EXPECT_TRUE(draws[0]->state.blend.enable);
-  EXPECT_EQ(draws[0]->state.stages[0].alphaOp, gfx::TextureOp::SelectArg1);
+  // Colour from the texture; alpha = texture alpha x the batch's fade in the texture factor.
+  EXPECT_EQ(draws[0]->state.stages[0].colorOp, gfx::TextureOp::SelectArg1);
+  EXPECT_EQ(draws[0]->state.stages[0].alphaOp, gfx::TextureOp::Modulate);
+  EXPECT_EQ(draws[0]->state.stages[0].alphaArg2, gfx::TextureArg::TextureFactor);
+  EXPECT_EQ(draws[0]->state.textureFactor >> 24, 0xFFu);
   EXPECT_FALSE(device.State().blend.enable);
+
+  // A faded batch: blended even when not translucent, its alpha in the factor; a batch
+  // faded out draws nothing.
+  tree.alpha = 0.5f;
+  draws = DrawsOf([&] { bg->DrawNodeMeshes(tree); });
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_TRUE(draws[0]->state.blend.enable);
+  EXPECT_EQ(draws[0]->state.textureFactor >> 24, 0x80u);
+  tree.alpha = 0;
+  EXPECT_TRUE(DrawsOf([&] { bg->DrawNodeMeshes(tree); }).empty());
+  EXPECT_TRUE(DrawsOf([&] { bg->DrawTwoSidedMeshes(tree); }).empty());
 }
 
 TEST_F(GeometryTest, FactorAlphaPreparesTheGeometryFirst) {

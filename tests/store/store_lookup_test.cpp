@@ -200,7 +200,7 @@ TEST_F(StoreLookup, MeshesAreUploadedOnceAndBadOnesAreEmpty) {
   EXPECT_NEAR(mesh->radius, std::sqrt(2.0f), 1e-5f);
   EXPECT_EQ(store_.GetMesh(link), mesh);
   EXPECT_FALSE(store_.GetMesh(ResourceKey{u"bad.x", 1}));
-  EXPECT_FALSE(store_.GetMesh(ResourceKey{u"common_res.dll", 68}));  // the pack carries no mesh of that number
+  EXPECT_FALSE(store_.GetMesh(ResourceKey{u"common_res.dll", 9999}));  // the pack carries no mesh of that number
 }
 
 // External files: the store reads only regular files of a sensible size.
