@@ -8,6 +8,7 @@
 // 100 units across, centred on the origin; the face is scaled by 0.01 x `size`, turned
 // into the picture plane by a quarter turn about x and moved to the rectangle's centre.
 // A hand is the same mesh squeezed to a sliver along +z and turned about y by its angle.
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
