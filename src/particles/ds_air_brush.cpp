@@ -37,14 +37,14 @@ void DS_AirBrush::AddSpot(const D3DXVECTOR3& point) {
   FillSpots();
 }
 
-void DS_AirBrush::FillSpots() {
+void DS_AirBrush::FillSpots(float alphaScale) {
   DS_ParticlesObj* obj = particlesObj_;
   if (obj == nullptr) return;
   const auto count = static_cast<uint32_t>(spots.size());
   obj->ResizeLayer(0, count);
   if (!obj->LockLayer(0)) return;
   const float width = static_cast<float>(spotSize.Value());
-  for (uint32_t i = 0; i < count; ++i) RotatedParticleQuad(*obj, color, spots[i], i, width, spotAspect * width, 1.0f);
+  for (uint32_t i = 0; i < count; ++i) RotatedParticleQuad(*obj, color, spots[i], i, width, spotAspect * width, alphaScale);
   obj->UnlockLayer(0);
 }
 

@@ -33,7 +33,10 @@ class DS_AirBrush : public DS_TexParticleGenerator {
   virtual void AddSpot(const D3DXVECTOR3& point);
   // Layer 0 sized to the spots; spot i as RotatedParticleQuad(color, spot, i, spotSize,
   // spotAspect x spotSize, 1). Nothing without a bound run-time object.
-  void FillSpots();
+  void FillSpots() { FillSpots(1.0f); }
+  // The same with every spot's opacity times `alphaScale` (kinds that fade with their
+  // timeline pass its intensity).
+  void FillSpots(float alphaScale);
 
   MediaParamT<unsigned> spotSize{0};  // spot width in pixels
   float spotAspect = 1.0f;            // spot height = width x spotAspect

@@ -41,11 +41,7 @@ using gw::RegistryKind;
 // Names of the table that have no class yet. Whoever builds one of them registers it and
 // removes its name here; the list is empty once every class of a show can be read.
 const std::set<std::u16string_view> kNotYetBuilt = {
-    u"DS_Bling",
-    u"DS_CustomAirBrush",
-    u"DS_Aurora",
     u"DS_AnimatedFont",
-    u"DS_LightningGN",
     u"DS_StaticTextConstructor",
     u"DS_ScrollingTextConstructor",
     u"DS_TextLinkConstructor",
