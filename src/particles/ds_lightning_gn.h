@@ -58,6 +58,9 @@ class DS_LightningGN final : public DS_StringGenerator {
   void Serialize(gw::Archive& ar, uint32_t version) override;
   std::unique_ptr<DS_ABObj_Constructor> Clone() const override;
 
+  // The glow pass lays the scene drawn so far under the bolt: without the scene as it is
+  // now, whatever was drawn just before the bolt would vanish. True, whatever blendMode.
+  bool NeedsSceneTexture() const override { return true; }
   // The base binding, a bolt, the render target and two layers.
   void BindResources(DS_ParticlesObj& particlesObj) override;
   // Remembers the object time; a new bolt when the timeline has left its invisible state

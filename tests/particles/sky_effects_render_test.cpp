@@ -288,6 +288,23 @@ TEST_F(SkyRender, ALightningBoltStrikes) {
   auto otherObj = Play(other, 0.5f);
   EXPECT_GT(CountChanged(Frame({otherObj.get()}, "lightning_seed4"), bolt, 40), 150);
 
+  // The glow pass keeps what was drawn before the bolt: sparkles drawn first stay where
+  // the bolt does not reach.
+  DS_Bling sparkles = Bling();
+  auto below = Play(sparkles, 1.0f);
+  const gw::gfx::Pixels alone = Frame({below.get()}, "lightning_under_bling");
+  auto both = Play(g, 0.5f);
+  const gw::gfx::Pixels over = Frame({both.get(), below.get()}, "lightning_over_bling");
+  int kept = 0, shown = 0;
+  for (uint32_t y = 0; y < kH; ++y)
+    for (uint32_t x = 0; x < kW; ++x) {
+      if (Diff(alone, picture_, x, y) <= 20 || Diff(bolt, picture_, x, y) > 1) continue;
+      ++shown;
+      kept += Diff(over, alone, x, y) <= 8 ? 1 : 0;
+    }
+  EXPECT_GT(shown, 10);
+  EXPECT_EQ(kept, shown);
+
   // Fading in, the bolt lights up from its start: early on the upper part shines and the
   // lower part not yet.
   SlowFadeIn(g);
