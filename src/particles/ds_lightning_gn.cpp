@@ -427,10 +427,12 @@ void DS_LightningGN::Draw(DS_ABRender& renderContext, DS_ParticlesObj& obj) {
   device->SetRenderTarget(previous);
   renderContext.PopTarget();
 
+  // "Main" adds its Texture2 to the scene as light and lays Texture3 over that: the glow
+  // (layer 0, the first texture) is the light, the core (layer 1) the white-hot line on it.
   fx->SetTechnique("Main");
   fx->SetTexture("Texture1", renderContext.SceneTexture());
-  fx->SetTexture("Texture2", second);
-  fx->SetTexture("Texture3", first);
+  fx->SetTexture("Texture2", first);
+  fx->SetTexture("Texture3", second);
   renderContext.DrawWithEffect(renderContext.BackgroundQuad(), fx);
 }
 

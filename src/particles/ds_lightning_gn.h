@@ -4,7 +4,7 @@
 // branch counts, and drawn every frame as strips of quads in two layers (0: the wide glow
 // in `color`, 1: the narrow core in `color2`, both with texture set 0), combined with the
 // scene by the glow pass ("BlendMask_Max" into the two textures of the render target,
-// then "Main"). A new bolt is built whenever the timeline leaves its invisible state;
+// then "Main" with the glow as the light it adds and the core laid over it). A new bolt is built whenever the timeline leaves its invisible state;
 // with randomBolt off the generator is seeded with `seed` for the build, so the same
 // settings always give the same bolt (the shared generator's sequence is restored after
 // the build, so other effects do not replay theirs with every strike).

@@ -362,8 +362,9 @@ TEST(Lightning, QuadsOfBothLayersAndTheGlowPass) {
   EXPECT_EQ(pattern, (std::vector<std::string>{"first", "second"}));
   ASSERT_NE(live.Effect(), nullptr);
   EXPECT_EQ(live.Effect()->CurrentTechnique()->name, "Main");
-  EXPECT_EQ(live.Effect()->Texture("Texture2"), second);
-  EXPECT_EQ(live.Effect()->Texture("Texture3"), first);
+  // The glow (first) is the light added to the scene, the core (second) lies over it.
+  EXPECT_EQ(live.Effect()->Texture("Texture2"), first);
+  EXPECT_EQ(live.Effect()->Texture("Texture3"), second);
 }
 
 TEST(Lightning, IsRegisteredByName) {

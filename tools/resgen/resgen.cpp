@@ -507,8 +507,8 @@ Canvas AuroraCurtain() {
     for (uint32_t x = 0; x < w; ++x) {
       const float u = (x + 0.5f) / w, v = (y + 0.5f) / h;  // v = 1 at the lower edge
       const float up = 1.0f - v;
-      const float base = Smooth(0.0f, 0.08f, up);                   // the lower edge
-      const float rise = std::exp(-std::max(up - 0.08f, 0.0f) * 3.2f) * Smooth(1.0f, 0.8f, up);
+      const float base = Smooth(0.0f, 0.14f, up);                   // the lower edge
+      const float rise = std::exp(-std::max(up - 0.12f, 0.0f) * 3.0f) * Smooth(1.0f, 0.8f, up);
       const float streak = 0.65f + 0.35f * Fbm(u * 4.0f, 0.5f, 232, 3, 4);
       const float side = std::pow(std::sin(u * 3.14159265f), 1.5f);
       const float a = Clamp01(base * rise * streak * side);
