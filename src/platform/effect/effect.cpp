@@ -139,7 +139,11 @@ HRESULT Effect::Begin(uint32_t* passCount) {
   saved_ = device_.State();
   running_ = technique_;
   runningIndex_ = techniqueIndex_;
-  passCount_ = running_ && !lost_ ? static_cast<uint32_t>(running_->passes.size()) : 0;
+  passCount_ = running_ && !lost_ && !dropped_ ? static_cast<uint32_t>(running_->passes.size()) : 0;
+  if (budget_.count() > 0 && passCount_ > 0) {
+    device_.Finish();  // what was drawn before is not this effect's time
+    beginTime_ = std::chrono::steady_clock::now();
+  }
   if (passCount) *passCount = passCount_;
   return kS_OK;
 }
@@ -194,11 +198,30 @@ HRESULT Effect::EndPass() {
 
 HRESULT Effect::End() {
   if (!begun_) return kE_FAIL;
+  if (budget_.count() > 0 && passCount_ > 0) {
+    device_.Finish();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - windowStart_ > std::chrono::seconds(1)) {
+      windowStart_ = beginTime_;
+      spent_ = {};
+    }
+    spent_ += now - beginTime_;
+    if (spent_ > budget_ && !dropped_) {
+      dropped_ = true;
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(spent_).count();
+      Trace("Effect::End", name_ + ": its passes took " + std::to_string(ms) + " ms within a second (at most " +
+                               std::to_string(budget_.count()) + " ms); the effect is dropped and draws nothing");
+    }
+  }
   inPass_ = false;
   begun_ = false;
   device_.SetState(saved_);
   saved_ = gfx::DeviceState{};  // holds no texture or program beyond the draw
   return kS_OK;
+}
+
+void Effect::SetTimeGuard(std::chrono::milliseconds budget) {
+  budget_ = budget.count() > 0 ? budget : std::chrono::milliseconds(0);
 }
 
 void Effect::OnLostDevice() {

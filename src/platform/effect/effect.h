@@ -19,6 +19,7 @@
 //
 // An effect belongs to one device and must be released before it (the resource store of the
 // device's render unit owns effects and hands out references).
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -62,6 +63,13 @@ class Effect {
   // Restores the device state saved by Begin.
   HRESULT End();
 
+  // Effects that come with a show are timed: after Begin and at End the device is made to
+  // finish its work, and an effect whose draws take more than `budget` together within one
+  // second is dropped (Begin answers zero passes from then on) and the trace says so. Zero
+  // turns the guard off (built-in effects are ours and are not timed).
+  void SetTimeGuard(std::chrono::milliseconds budget);
+  bool Dropped() const { return dropped_; }
+
   // Around a device reset: render-target textures held by parameters are released on loss
   // (their owners set new ones after the reset) and Begin draws nothing until the reset.
   // Programs survive a reset, so the effect is not re-created.
@@ -102,6 +110,14 @@ class Effect {
   bool lost_ = false;
   uint32_t passCount_ = 0;
   gfx::DeviceState saved_;
+
+  // The time guard: budget (zero: off), when the running Begin started, and the time spent
+  // in draws since windowStart_.
+  std::chrono::milliseconds budget_{0};
+  std::chrono::steady_clock::time_point beginTime_;
+  std::chrono::steady_clock::time_point windowStart_;
+  std::chrono::steady_clock::duration spent_{0};
+  bool dropped_ = false;
 };
 
 }  // namespace gw::effect

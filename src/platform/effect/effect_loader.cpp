@@ -17,7 +17,11 @@ std::shared_ptr<Effect> LoadEffect(gfx::Device& device, uint32_t number, std::sp
     if (error) *error = {kE_FAIL, std::move(message)};
     return nullptr;
   }
-  return Effect::Create(device, std::move(parsed.effect), std::move(name), error);
+  std::shared_ptr<Effect> effect = Effect::Create(device, std::move(parsed.effect), std::move(name), error);
+  // Effect text from a show is timed; built-in effects (also those standing in for a compiled
+  // effect) are not.
+  if (effect && !bytes.empty() && !IsBinaryEffect(bytes)) effect->SetTimeGuard(kShowEffectBudget);
+  return effect;
 }
 
 }  // namespace gw::effect

@@ -1,5 +1,6 @@
 #pragma once
 // Creating the effect for an effect key: the resource store's one call.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -8,6 +9,9 @@
 #include "platform/effect/effect.h"
 
 namespace gw::effect {
+
+// What an effect carried by a show may spend drawing within one second before it is dropped.
+inline constexpr std::chrono::milliseconds kShowEffectBudget{400};
 
 // The effect of number `number` on `device`, from the bytes a show carries for it (text, or a
 // compiled binary effect that the built-in effect of that number stands in for; no bytes: the

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/effect/glsl_check.h"
+
 namespace gw::effect {
 namespace {
 
@@ -345,6 +347,8 @@ class Parser {
       if (!IsWord("pass")) Fail("expected 'pass' or '}', found " + Describe(cur_));
       if (t.passes.size() >= kMaxPasses)
         Fail("technique '" + t.name + "' has more than " + std::to_string(kMaxPasses) + " passes");
+      if (++totalPasses_ > kMaxTotalPasses)
+        Fail("more than " + std::to_string(kMaxTotalPasses) + " passes in the effect");
       t.passes.push_back(ParsePass());
     }
     if (t.passes.empty()) Fail("technique '" + t.name + "' has no pass");
@@ -427,6 +431,7 @@ class Parser {
         body = std::string(cur_.text);
         line = cur_.line;
         if (body.find_first_not_of(" \t\r\n") == std::string::npos) Fail("empty GLSL block");
+        CheckStage(cur_, body);
         Shift();
       } else {
         Fail("expected a render state, 'vertex', 'fragment' or '}', found " + Describe(cur_));
@@ -437,9 +442,19 @@ class Parser {
     return p;
   }
 
+  // The GLSL check's position is inside the block, whose text starts 2 columns after `%{`.
+  static void CheckStage(const Token& block, std::string_view body) {
+    GlslCheck c = CheckGlsl(body);
+    if (c.ok) return;
+    int line = block.line + c.line - 1;
+    int column = c.line == 1 ? block.column + 2 + c.column - 1 : c.column;
+    throw Failure{line, column, c.message};
+  }
+
   Lexer lexer_;
   Token cur_;
   EffectDesc effect_;
+  size_t totalPasses_ = 0;
 };
 
 }  // namespace

@@ -68,8 +68,10 @@
 // Compile logs give effect file line numbers.
 //
 // Limits (anything beyond is an error, never a large allocation): file size 256 KiB,
-// 256 parameters, 64 techniques, 16 passes per technique, 8 sampler units, 64 KiB per GLSL
-// stage. Nesting is fixed (technique > pass); a brace anywhere else is an error.
+// 256 parameters, 64 techniques, 16 passes per technique and 64 in the whole effect (each is a
+// program to compile), 8 sampler units, 32 KiB per GLSL stage. Nesting is fixed
+// (technique > pass); a brace anywhere else is an error. The GLSL itself is checked as
+// glsl_check.h says: no preprocessor, counted loops only, bounded cost.
 #include <string>
 #include <string_view>
 
@@ -81,9 +83,10 @@ constexpr size_t kMaxEffectFileBytes = 256 * 1024;
 constexpr size_t kMaxParams = 256;
 constexpr size_t kMaxTechniques = 64;
 constexpr size_t kMaxPasses = 16;
+constexpr size_t kMaxTotalPasses = 64;
 constexpr int kMaxSamplerUnits = 8;  // texture units a device program can use
 constexpr uint32_t kMaxFloatArray = 1024;
-constexpr size_t kMaxGlslBytes = 64 * 1024;
+constexpr size_t kMaxGlslBytes = 32 * 1024;
 constexpr size_t kMaxNameLength = 63;
 
 struct ParseResult {

@@ -111,6 +111,9 @@ class Device {
   virtual void EndScene() = 0;
   // Shows the back buffer (a no-op headless). Answers Lost when the device is lost.
   virtual DeviceStatus Present() = 0;
+  // Waits until every command given so far has been carried out, so that a caller can
+  // measure what its draws cost. Devices that draw nothing have nothing to wait for.
+  virtual void Finish() {}
 
   // --- Drawing (ignored while the device is lost, or when the ranges exceed the buffers) ---
   // From the vertex source: `primitiveCount` primitives starting at vertex `startVertex`.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/effect/effect_loader.h"
@@ -342,6 +343,86 @@ TEST(EffectLoader, BinaryEffectGetsTheBuiltinAndBadTextGetsAnError) {
   effect = LoadEffect(device, 77, std::span(reinterpret_cast<const uint8_t*>(bad.data()), bad.size()), &error);
   EXPECT_FALSE(effect);
   EXPECT_EQ(error.message, "effect 77: 2:1: expected ';', found 'technique'");
+}
+
+}  // namespace
+}  // namespace gw::effect
+
+namespace gw::effect {
+namespace {
+
+// A device whose work takes `finishDelay` each time it is waited for: a stand-in for passes
+// that overrun.
+class SlowDevice : public RecordingDevice {
+ public:
+  void Finish() override {
+    ++finishes;
+    std::this_thread::sleep_for(finishDelay);
+  }
+  std::chrono::milliseconds finishDelay{0};
+  int finishes = 0;
+};
+
+std::span<const uint8_t> Bytes(const std::string& s) {
+  return std::span(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+}
+
+TEST(EffectLoader, ShowEffectsAreRefusedWithTheirNumberAndTimedBuiltinsAreNot) {
+  SlowDevice device;
+  gw::Error error;
+  const std::string macro = "technique T { pass { fragment %{\n#define A(x) x x\nvoid main() {} %} } }";
+  EXPECT_FALSE(LoadEffect(device, 90, Bytes(macro), &error));
+  EXPECT_EQ(error.message, "effect 90: 2:1: preprocessor directives ('#') are not allowed in effect GLSL");
+  const std::string loop =
+      "technique T { pass { fragment %{ void main() { float a = 0.0;\n"
+      "  for (int i = 0; i < 2000000000; i++) { a += 1.0; } gw_FragColor = vec4(a); } %} } }";
+  EXPECT_FALSE(LoadEffect(device, 91, Bytes(loop), &error));
+  EXPECT_EQ(error.message, "effect 91: 2:7: loop runs 2000000000 times (at most 1024)");
+
+  // A built-in effect runs without waiting for the device.
+  auto builtin = LoadEffect(device, 63, {}, &error);
+  ASSERT_TRUE(builtin) << error.message;
+  uint32_t n = 0;
+  builtin->Begin(&n);
+  builtin->End();
+  EXPECT_EQ(device.finishes, 0);
+}
+
+TEST(EffectLoader, AShowEffectWhosePassesOverrunIsDroppedAndTraced) {
+  SlowDevice device;
+  gw::Error error;
+  std::vector<std::string> traces;
+  SetTraceHandler([&](std::string_view, std::string_view text) { traces.emplace_back(text); });
+  const std::string text = "technique T { pass { fragment %{ void main() { gw_FragColor = vec4(1.0); } %} } }";
+  auto effect = LoadEffect(device, 77, Bytes(text), &error);
+  ASSERT_TRUE(effect) << error.message;
+
+  auto draw = [&] {
+    uint32_t n = 0;
+    effect->Begin(&n);
+    for (uint32_t i = 0; i < n; ++i) {
+      effect->BeginPass(i);
+      device.DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, kQuad, gfx::kVertexPT);
+      effect->EndPass();
+    }
+    effect->End();
+    return n;
+  };
+  // Fast draws are kept.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(draw(), 1u);
+  EXPECT_FALSE(effect->Dropped());
+  EXPECT_GT(device.finishes, 0);
+  // Draws that take longer than the budget within a second: the effect draws nothing more.
+  device.finishDelay = kShowEffectBudget / 2 + std::chrono::milliseconds(20);
+  draw();
+  draw();
+  EXPECT_TRUE(effect->Dropped());
+  device.finishDelay = {};
+  EXPECT_EQ(draw(), 0u);
+  SetTraceHandler(nullptr);
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_NE(traces[0].find("effect 77: its passes took"), std::string::npos) << traces[0];
+  EXPECT_NE(traces[0].find("dropped"), std::string::npos);
 }
 
 }  // namespace

@@ -317,6 +317,10 @@ bool GlDevice::BeginScene() { return CurrentStatus() == DeviceStatus::Ok && shar
 
 void GlDevice::EndScene() {}
 
+void GlDevice::Finish() {
+  if (CurrentStatus() == DeviceStatus::Ok && shared_->Use()) glFinish();
+}
+
 DeviceStatus GlDevice::Present() {
   if (CurrentStatus() != DeviceStatus::Ok) return DeviceStatus::Lost;
   if (!shared_->Use()) return DeviceStatus::Lost;

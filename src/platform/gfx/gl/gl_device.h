@@ -35,6 +35,7 @@ class GlDevice final : public Device {
   bool BeginScene() override;
   void EndScene() override;
   DeviceStatus Present() override;
+  void Finish() override;
   void DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) override;
   void DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t startIndex,
                             uint32_t primitiveCount) override;
