@@ -8,11 +8,16 @@ namespace gw::sound {
 
 bool PlayAudioSource(audio::MusicStream& music, AudioSource& source, TempAudioDirectory* temp) {
   if (!music.IsOpen()) return false;
-  if (!source.file.empty()) return music.PlayFile(source.file);
-  if (!source.bytes || source.bytes->empty()) return false;
-  if (music.PlayMemory(source.bytes, source.name)) return true;
+  // A stored file is read now (and held only while it plays), under the limit.
+  audio::SharedBytes bytes = source.bytes;
+  if (!source.storedFile.empty()) {
+    std::vector<uint8_t> read = ReadStoredFile(source.storedFile);
+    if (!read.empty()) bytes = std::make_shared<const std::vector<uint8_t>>(std::move(read));
+  }
+  if (!bytes || bytes->empty()) return false;
+  if (music.PlayMemory(bytes, source.name)) return true;
   if (!temp) return false;
-  if (!source.tempFile) source.tempFile = temp->Write(source.name, *source.bytes);
+  if (!source.tempFile) source.tempFile = temp->Write(source.name, *bytes);
   return source.tempFile && music.PlayFile(*source.tempFile);
 }
 

@@ -41,8 +41,8 @@ class MusicPlaylist {
   size_t position_ = 0;
 };
 
-// Plays one source on the stream: from memory, falling back to a private temporary file
-// when the decoders need one; a stored file directly. False when nothing plays.
+// Plays one source on the stream from memory (a stored file is read first), falling back to
+// a private temporary file when the decoders need one. False when nothing plays.
 bool PlayAudioSource(audio::MusicStream& music, AudioSource& source, TempAudioDirectory* temp);
 
 }  // namespace gw::sound

@@ -30,37 +30,51 @@ class ScratchDir : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(ScratchDir, OnlyExistingRegularFilesUnderTheLimitAreUsed) {
+TEST_F(ScratchDir, OnlyRegularFilesThatAreNotLinksOrSystemFilesAreUsed) {
   const fs::path song = File("song.mp3");
   fs::create_symlink(song, dir / "link.mp3");
-  const fs::path huge = File("huge.mp3");
-  fs::resize_file(huge, kMaxAudioFileBytes + 1);  // sparse: takes no space
+  fs::create_symlink("/proc/self/pagemap", dir / "pagemap.mp3");
   fs::create_directory(dir / "folder.mp3");
 
-  EXPECT_EQ(UsableStoredPath(song.string()), song);
-  EXPECT_EQ(UsableStoredPath((dir / "link.mp3").string()), dir / "link.mp3");
-  EXPECT_EQ(UsableStoredPath(huge.string()), std::nullopt);
-  EXPECT_EQ(UsableStoredPath((dir / "folder.mp3").string()), std::nullopt);
-  EXPECT_EQ(UsableStoredPath("/dev/zero"), std::nullopt);
-  EXPECT_EQ(UsableStoredPath((dir / "missing.mp3").string()), std::nullopt);
-  EXPECT_EQ(UsableStoredPath("C:\\Music\\song.mp3"), std::nullopt);
-  EXPECT_EQ(UsableStoredPath(""), std::nullopt);
-  EXPECT_EQ(UsableStoredPath(std::string_view("a\0b", 3)), std::nullopt);
+  EXPECT_EQ(UsableStoredPath(song.string()), song.string());
+  for (const std::string& bad :
+       {(dir / "link.mp3").string(), (dir / "pagemap.mp3").string(), (dir / "folder.mp3").string(),
+        std::string("/proc/self/pagemap"), std::string("/proc/self/status"), std::string("/sys/kernel/mm/transparent_hugepage/enabled"),
+        std::string("/dev/zero"), std::string("/dev/stdin"), (dir / "missing.mp3").string(),
+        std::string("C:\\Music\\song.mp3"), std::string(), std::string("a\0b", 3)}) {
+    EXPECT_EQ(UsableStoredPath(bad), std::nullopt) << bad;
+    EXPECT_TRUE(ReadSoundBytes(bad, {}).empty()) << bad;
+  }
 }
 
-TEST_F(ScratchDir, PreparingKeepsTheBytesOrUsesTheStoredFile) {
+TEST_F(ScratchDir, AStoredFileIsReadWithALimitWhateverSizeItClaims) {
+  const fs::path huge = File("huge.mp3");
+  fs::resize_file(huge, kMaxAudioFileBytes + 1);  // sparse: takes no space
+  EXPECT_TRUE(ReadStoredFile(huge.string()).empty());
+  const fs::path fits = File("fits.mp3");
+  fs::resize_file(fits, 4096);
+  EXPECT_EQ(ReadStoredFile(fits.string()).size(), 4096u);
+}
+
+TEST_F(ScratchDir, PreparingKeepsTheBytesOrNamesTheStoredFile) {
   const fs::path song = File("song.mp3");
   AudioSource stored = PrepareAudioFile(song.string(), {1, 2});
-  EXPECT_EQ(stored.file, song);
+  EXPECT_EQ(stored.storedFile, song.string());
   EXPECT_FALSE(stored.bytes);
   EXPECT_TRUE(stored.playable());
 
   AudioSource inMemory = PrepareAudioFile("C:\\Music\\other.mp3", {1, 2});
-  EXPECT_TRUE(inMemory.file.empty());
+  EXPECT_TRUE(inMemory.storedFile.empty());
   ASSERT_TRUE(inMemory.bytes);
   EXPECT_EQ(*inMemory.bytes, (std::vector<uint8_t>{1, 2}));
 
+  // A stored name in /proc does not replace the show's bytes.
+  AudioSource proc = PrepareAudioFile("/proc/self/pagemap", {5});
+  EXPECT_TRUE(proc.storedFile.empty());
+  ASSERT_TRUE(proc.bytes);
+
   EXPECT_FALSE(PrepareAudioFile("C:\\Music\\gone.mp3", {}).playable());
+  EXPECT_FALSE(PrepareAudioFile("/proc/self/pagemap", {}).playable());
   EXPECT_TRUE(PrepareAudioFile(song.string(), {}).playable());
 
   // Nothing was written beside the stored file.
@@ -72,7 +86,6 @@ TEST_F(ScratchDir, SoundBytesComeFromTheShowOrAnExistingFile) {
   EXPECT_EQ(ReadSoundBytes(song.string(), {7}), (std::vector<uint8_t>{7}));
   const auto fromFile = ReadSoundBytes(song.string(), {});
   EXPECT_EQ(std::string(fromFile.begin(), fromFile.end()), "file bytes");
-  EXPECT_TRUE(ReadSoundBytes("/dev/zero", {}).empty());
   EXPECT_TRUE(ReadSoundBytes((dir / "none.mp3").string(), {}).empty());
 }
 

@@ -94,7 +94,7 @@ TEST_F(Playlist, PreferencesAreReadAgainForEachFile) {
   EXPECT_EQ(prefReads, 3);
 }
 
-TEST_F(Playlist, AStoredFileThatExistsIsPlayedFromDisk) {
+TEST_F(Playlist, AStoredFileThatExistsIsReadAndPlayedFromMemory) {
   const auto path = std::filesystem::temp_directory_path() / ("gw-playlist-" + std::to_string(::getpid()) + ".mp3");
   std::ofstream(path) << "bytes";
   std::vector<AudioSource> files;
@@ -103,7 +103,7 @@ TEST_F(Playlist, AStoredFileThatExistsIsPlayedFromDisk) {
   EXPECT_FALSE(files[0].bytes);  // the show's copy is dropped
   playlist.Start(std::move(files));
   Complete();
-  EXPECT_EQ(Plays(), (std::vector<std::string>{"file " + path.string(), "play /no/such/dir/x.mp3"}));
+  EXPECT_EQ(Plays(), (std::vector<std::string>{"play " + path.string(), "play /no/such/dir/x.mp3"}));
   std::filesystem::remove(path);
 }
 

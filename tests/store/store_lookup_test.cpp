@@ -15,6 +15,7 @@
 #include "doc/store/ds_mesh_file.h"
 #include "doc/store/paint_surface.h"
 #include "doc/store/safe_file.h"
+#include "doc/store/texture_loading.h"
 #include "platform/effect/effect.h"
 #include "platform/gfx/recording_device.h"
 #include "resources/resource_modules.h"
@@ -70,6 +71,53 @@ TEST_F(StoreLookup, SameKeySameTexturesAndKeysAreCaseSensitive) {
   ASSERT_EQ(sets.size(), 3u);
   EXPECT_EQ(sets[0], first);
   EXPECT_EQ(sets[2], first);
+}
+
+// A BMP of w × h pixels in 60 bytes: one palette colour and run-length data that ends at
+// once (the rest of the picture is colour 0).
+Bytes TinyRleBmp(uint32_t w, uint32_t h) {
+  Bytes b = {'B', 'M'};
+  auto u16 = [&](uint32_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  auto u32 = [&](uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  };
+  u32(60), u32(0), u32(58);                             // file header: size, reserved, pixel offset
+  u32(40), u32(w), u32(h), u16(1), u16(8), u32(1);      // info header: 8 bits, RLE8
+  u32(2), u32(0), u32(0), u32(1), u32(0), u32(0x336699);  // one palette colour
+  b.push_back(0), b.push_back(1);                       // end of the picture
+  return b;
+}
+
+TEST_F(StoreLookup, PicturesAreDecodedOnFirstUseWithinTheShowsPictureBudget) {
+  ASSERT_EQ(TinyRleBmp(1, 1).size(), 60u);
+  std::vector<KeyedLinks> files;
+  for (int64_t i = 0; i < 20; ++i) files.push_back({u"big.bmp", i, {FileLink(u"big.bmp", TinyRleBmp(256, 256))}});
+  files.push_back({u"small.png", 0, {FileLink(u"small.png", Png(3, 3))}});
+  files.push_back({u"seq.png", 0, {FileLink(u"seq.png", Png(2, 2)), FileLink(u"seq.png", Png(2, 2))}});
+  const std::vector<float> manyTimes(100000, 0.1f);
+  ASSERT_EQ(LoadTable(store_, TableFields(1, files, {{u"seq.png", 0, manyTimes}}, {}, {}), 1), "");
+  EXPECT_EQ(store_.PictureBudgetLeft(), gw::store::kShowPictureBudgetBytes);  // nothing decoded yet
+
+  // A frame-time list holds one duration per frame, however long the stored one is.
+  auto seq = store_.GetTextureSet(ResourceKey{u"seq.png", 0});
+  EXPECT_EQ(seq->frameDurations, (std::vector<float>{0.1f, 0.1f}));
+  ASSERT_TRUE(seq->Frame(1));
+
+  // Room for three 256 × 256 pictures and a bit: the fourth and all after it are refused.
+  store_.SetPictureBudget(256 * 256 * 4 * 3 + 100);
+  int made = 0;
+  for (int64_t i = 0; i < 20; ++i) made += store_.GetTextureSet(ResourceKey{u"big.bmp", i})->Frame(0) != nullptr;
+  EXPECT_EQ(made, 3);
+  EXPECT_EQ(store_.PictureBudgetLeft(), 100u);
+  // A small one still fits; asking again decodes nothing more.
+  ASSERT_TRUE(store_.GetTextureSet(ResourceKey{u"small.png", 0})->Frame(0));
+  EXPECT_EQ(store_.PictureBudgetLeft(), 100u - 3 * 3 * 4);
+  store_.GetTextureSet(ResourceKey{u"big.bmp", 19});
+  EXPECT_EQ(store_.PictureBudgetLeft(), 100u - 3 * 3 * 4);
 }
 
 TEST_F(StoreLookup, FileKeysNotInTheShowDoNotTouchTheDisk) {
@@ -203,7 +251,7 @@ TEST_F(StoreLookup, MeshesAreUploadedOnceAndBadOnesAreEmpty) {
   EXPECT_FALSE(store_.GetMesh(ResourceKey{u"common_res.dll", 9999}));  // the pack carries no mesh of that number
 }
 
-// External files: the store reads only regular files of a sensible size.
+// External files: the store reads only regular files of a sensible size, never through a link.
 TEST(ExternalFiles, OnlyRegularFilesBelowTheLimit) {
   const fs::path dir = fs::temp_directory_path() / ("gw_store_ext_" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -223,7 +271,7 @@ TEST(ExternalFiles, OnlyRegularFilesBelowTheLimit) {
     size_t limit;
     bool ok;
   };
-  for (const Case& c : {Case{good, 1u << 20, true}, Case{(dir / "good_link").string(), 1u << 20, true},
+  for (const Case& c : {Case{good, 1u << 20, true}, Case{(dir / "good_link").string(), 1u << 20, false},
                         Case{good, png.size() - 1, false}, Case{empty, 1u << 20, false},
                         Case{dir.string(), 1u << 20, false}, Case{fifo, 1u << 20, false},
                         Case{(dir / "proc_link").string(), 1u << 20, false}, Case{"/proc/self/status", 1u << 20, false},

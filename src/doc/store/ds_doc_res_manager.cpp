@@ -1,5 +1,6 @@
 #include "doc/store/ds_doc_res_manager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -80,7 +81,9 @@ void SetSize(TextureSet& set, const TextureInfo& info) {
 }  // namespace
 
 DS_DocResManager::DS_DocResManager(gw::gfx::Device* device, const gw::res::ResourceModules* modules)
-    : device_(device), modules_(modules != nullptr ? modules : &gw::res::BuiltinResourceModules()) {}
+    : device_(device),
+      modules_(modules != nullptr ? modules : &gw::res::BuiltinResourceModules()),
+      pictureBudget_(gw::store::kShowPictureBudgetBytes) {}
 
 DS_DocResManager::~DS_DocResManager() {
   OnLostDevice();
@@ -93,6 +96,8 @@ void DS_DocResManager::Clear() {
   embeddedEffects_.clear();
   embeddedImages_.clear();
   textureSets_.clear();
+  unfilled_.clear();
+  pictureBudget_ = gw::store::kShowPictureBudgetBytes;
   meshes_.clear();
   paintSurfaces_.clear();
   effects_.clear();
@@ -144,10 +149,13 @@ void DS_DocResManager::Serialize(Archive& ar, uint32_t version) {
     stored = Share(std::move(e.links));
     savedFiles_[e.key] = stored;
     TextureSet& set = *SetFor(e.key);
-    FillSet(set, stored);
+    // Decoded when first asked for: a picture no object uses costs nothing.
+    unfilled_.insert(e.key);
     if (stored.size() > 1) {
       auto t = frameTimes_.find(e.key);
-      set.frameDurations = t != frameTimes_.end() ? t->second : std::vector<float>{};
+      // One duration per frame at most: a longer list would only be copied around.
+      if (t != frameTimes_.end())
+        set.frameDurations.assign(t->second.begin(), t->second.begin() + std::min(t->second.size(), stored.size()));
     }
   }
   for (KeyedLinks& e : effects) {
@@ -158,15 +166,18 @@ void DS_DocResManager::Serialize(Archive& ar, uint32_t version) {
   for (ImageEntry& e : images) {
     EmbeddedImage& image = embeddedImages_[e.guid];
     image = {std::move(e.name), e.flag, std::move(e.blob)};
-    if (device_ != nullptr) {
-      imageTextures_[e.guid] = gw::store::CreateTextureFromBytes(*device_, image.picture.bytes, false, nullptr);
-    }
   }
 }
 
 DS_DocResManager::TextureSetRef& DS_DocResManager::SetFor(const ResourceKey& key) {
   TextureSetRef& set = textureSets_[key];
   if (!set) set = std::make_shared<TextureSet>();
+  if (unfilled_.erase(key) != 0) {
+    // The durations were set at load; the textures are made now, on first use.
+    std::vector<float> durations = std::move(set->frameDurations);
+    FillSet(*set, links_[key]);
+    set->frameDurations = std::move(durations);
+  }
   return set;
 }
 
@@ -193,19 +204,19 @@ std::span<const uint8_t> DS_DocResManager::ModuleBytes(const ds_string& module, 
 TextureInfo DS_DocResManager::CreateTexture(const ResourceLink& link) {
   if (device_ == nullptr) return {};
   if (!link.path.empty()) {
-    if (!link.payload.empty()) return gw::store::CreateTextureFromBytes(*device_, link.payload, false, nullptr);
+    if (!link.payload.empty()) return gw::store::CreateTextureFromBytes(*device_, link.payload, false, nullptr, &pictureBudget_);
     const CacheKey cacheKey{link.path, 0};
     if (auto it = textureCache_.find(cacheKey); it != textureCache_.end()) return it->second;
     std::vector<uint8_t> bytes;
     TextureInfo info;
     if (gw::store::ReadExternalFile(gw::ToUtf8(link.path), gw::store::kMaxExternalFileBytes, &bytes, nullptr)) {
-      info = gw::store::CreateTextureFromBytes(*device_, bytes, false, nullptr);
+      info = gw::store::CreateTextureFromBytes(*device_, bytes, false, nullptr, &pictureBudget_);
     }
     textureCache_[cacheKey] = info;  // failures too: a missing file is not looked for every frame
     return info;
   }
   if (!link.payload.empty()) {
-    TextureInfo info = gw::store::CreateTextureFromBytes(*device_, link.payload, false, nullptr);
+    TextureInfo info = gw::store::CreateTextureFromBytes(*device_, link.payload, false, nullptr, &pictureBudget_);
     if (info.texture) return info;
   }
   // Module file names are compared without case, as the modules themselves are found.
@@ -216,7 +227,7 @@ TextureInfo DS_DocResManager::CreateTexture(const ResourceLink& link) {
   if (auto it = textureCache_.find(cacheKey); it != textureCache_.end()) return it->second;
   std::span<const uint8_t> bytes = ModuleBytes(link.moduleName, false, link.resourceId, false);
   if (bytes.empty()) return {};
-  TextureInfo info = gw::store::CreateTextureFromBytes(*device_, bytes, false, nullptr);
+  TextureInfo info = gw::store::CreateTextureFromBytes(*device_, bytes, false, nullptr, &pictureBudget_);
   textureCache_[cacheKey] = info;
   return info;
 }
@@ -338,9 +349,15 @@ std::shared_ptr<gw::PaintSurface> DS_DocResManager::GetPaintSurface(const gw::Gu
   return surface;
 }
 
-TextureInfo DS_DocResManager::GetImageTexture(const gw::Guid& guid) const {
+TextureInfo DS_DocResManager::GetImageTexture(const gw::Guid& guid) {
   auto it = imageTextures_.find(guid);
-  return it != imageTextures_.end() ? it->second : TextureInfo{};
+  if (it != imageTextures_.end()) return it->second;
+  auto image = embeddedImages_.find(guid);
+  if (image == embeddedImages_.end() || device_ == nullptr) return {};
+  // Made on first use, failures remembered too.
+  TextureInfo& info = imageTextures_[guid];
+  info = gw::store::CreateTextureFromBytes(*device_, image->second.picture.bytes, false, nullptr, &pictureBudget_);
+  return info;
 }
 
 TextureInfo DS_DocResManager::GetSecondPictureTexture() {
@@ -368,7 +385,7 @@ DS_ImageFileLink DS_DocResManager::ImageLinkFromLinks(std::span<const ResourceLi
     }
     savedFiles_[key] = stored;
   }
-  set.frameDurations.assign(durations.begin(), durations.end());
+  set.frameDurations.assign(durations.begin(), durations.begin() + std::min(durations.size(), set.textures.size()));
   if (set.textures.size() > 1) frameTimes_[key] = set.frameDurations;
   return DS_ImageFileLink(key);
 }

@@ -17,6 +17,7 @@
 // reference in its table and the caller draws nothing with it.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -61,7 +62,7 @@ class DS_DocResManager final : public DS_IOF_Item {
 
   GW_DOC_CLASS_NAME(DS_DocResManager)
   uint32_t CurrentVersion() const override { return 3; }
-  // Reading replaces every table and prepares the textures; versions above 3 are refused
+  // Reading replaces every table (textures are made when first asked for); versions above 3 are refused
   // with the media error (their layout is unknown).
   void Serialize(gw::Archive& ar, uint32_t version) override;
   // Reads the table's sections (the class name and version already read).
@@ -71,7 +72,7 @@ class DS_DocResManager final : public DS_IOF_Item {
 
   // ---- Lookups (each also takes a file link, which carries a key) ----
 
-  // The textures of a key: those made at load time, else for a module key (".dll" or empty
+  // The textures of a key: those of its stored links (made on the first request), else for a module key (".dll" or empty
   // name) the module's picture, else (a file that was not embedded) the empty set — the
   // disk is not touched. Never null.
   TextureSetRef GetTextureSet(const ResourceKey& key);
@@ -92,8 +93,8 @@ class DS_DocResManager final : public DS_IOF_Item {
   // The paint surface of a GUID, seeded from the GUID's image (none: a blank surface).
   // Null without a device or when the targets cannot be made.
   std::shared_ptr<gw::PaintSurface> GetPaintSurface(const gw::Guid& guid);
-  // The texture made at load time from a GUID image (no texture when there is none).
-  TextureInfo GetImageTexture(const gw::Guid& guid) const;
+  // The texture of a GUID image, made on first request (no texture when there is none).
+  TextureInfo GetImageTexture(const gw::Guid& guid);
   // The executable's picture 2 with a full mip chain, made once and cached.
   TextureInfo GetSecondPictureTexture();
 
@@ -133,6 +134,10 @@ class DS_DocResManager final : public DS_IOF_Item {
   size_t EmbeddedImageCount() const { return embeddedImages_.size(); }
   size_t EffectKeyCount() const { return embeddedEffects_.size(); }
   size_t FileKeyCount() const { return savedFiles_.size(); }
+  // What the show's pictures may still take (texture_loading.h), and setting it (tests and
+  // tools; a load starts again from kShowPictureBudgetBytes).
+  uint64_t PictureBudgetLeft() const { return pictureBudget_; }
+  void SetPictureBudget(uint64_t bytes) { pictureBudget_ = bytes; }
 
  private:
   struct EmbeddedImage {
@@ -166,6 +171,10 @@ class DS_DocResManager final : public DS_IOF_Item {
   std::map<gw::Guid, EmbeddedImage> embeddedImages_;
 
   std::map<ResourceKey, TextureSetRef> textureSets_;
+  // Keys read from the stream whose textures are not made yet (SetFor makes them).
+  std::set<ResourceKey> unfilled_;
+  // What is left of kShowPictureBudgetBytes for the show's pictures (texture_loading.h).
+  uint64_t pictureBudget_;
   std::map<ResourceKey, std::shared_ptr<const MeshRecord>> meshes_;
   std::map<gw::Guid, std::shared_ptr<gw::PaintSurface>> paintSurfaces_;
   std::map<ResourceKey, std::shared_ptr<gw::effect::Effect>> effects_;

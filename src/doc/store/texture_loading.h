@@ -13,10 +13,17 @@ class ResourceModules;
 
 namespace gw::store {
 
+// What the decoded pictures of one show may take together, counted as 4 bytes a pixel (6 with
+// a full mip chain): far above what a real show needs (a few screen-sized
+// pictures and short image sequences), far below what the machine can hold.
+inline constexpr uint64_t kShowPictureBudgetBytes = uint64_t{512} << 20;
+
 // One mip level (pictures of a show), or the full chain. Undecodable bytes or a size the
-// device cannot hold give a TextureInfo without texture and the reason in `error`.
+// device cannot hold give a TextureInfo without texture and the reason in `error`. With
+// `budgetBytes`, a picture larger than what is left there is refused from its header before
+// it is decoded, and a decoded picture's size is taken off it.
 TextureInfo CreateTextureFromBytes(gfx::Device& device, std::span<const uint8_t> bytes, bool fullMips,
-                                   Error* error);
+                                   Error* error, uint64_t* budgetBytes = nullptr);
 
 // The executable's start-up picture ("DDS" 5), one mip level.
 TextureInfo CreateStartupTexture(gfx::Device& device, const res::ResourceModules& modules, Error* error);

@@ -22,6 +22,15 @@ const char* PictureFormatName(PictureFormat format) {
 
 namespace {
 
+// The pixel allowance of the DecodePicture running on this thread (0: none), read by
+// CheckDimensions, which every decoder calls from the header before it allocates.
+thread_local uint64_t tMaxPixels = 0;
+
+struct AllowanceScope {
+  explicit AllowanceScope(uint64_t maxPixels) { tMaxPixels = maxPixels; }
+  ~AllowanceScope() { tMaxPixels = 0; }
+};
+
 bool StartsWith(std::span<const uint8_t> bytes, const char* magic, size_t length) {
   return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
 }
@@ -62,6 +71,7 @@ DecodeResult DecodePicture(std::span<const uint8_t> bytes, const DecodeOptions& 
   result.format = SniffPicture(bytes);
   std::string why;
   bool ok = false;
+  AllowanceScope allowance(options.maxPixels);
   try {
     switch (result.format) {
       case PictureFormat::kJpeg: ok = detail::DecodeJpeg(bytes, result.image, why); break;
@@ -106,6 +116,11 @@ bool CheckDimensions(uint64_t width, uint64_t height, std::string& why) {
   if (width > kMaxPictureSide || height > kMaxPictureSide) {
     why = "size " + std::to_string(width) + " x " + std::to_string(height) +
           " is over the limit of " + std::to_string(kMaxPictureSide) + " pixels a side";
+    return false;
+  }
+  if (tMaxPixels != 0 && width * height > tMaxPixels) {
+    why = "size " + std::to_string(width) + " x " + std::to_string(height) + " is more than the " +
+          std::to_string(tMaxPixels) + " pixels left for pictures";
     return false;
   }
   return true;

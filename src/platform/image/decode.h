@@ -37,6 +37,10 @@ constexpr uint32_t kMaxProgressiveScans = 100;  // scans in one JPEG
 
 struct DecodeOptions {
   MipMode mips = MipMode::kOneLevel;
+  // Most pixels (width × height of the picture itself) the caller will take: a bigger
+  // picture is refused from its header, before anything is allocated. Zero: no limit beyond
+  // kMaxPictureSide.
+  uint64_t maxPixels = 0;
 };
 
 struct DecodeResult {
