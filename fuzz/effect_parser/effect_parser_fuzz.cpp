@@ -6,6 +6,7 @@
 
 #include "platform/effect/effect.h"
 #include "platform/effect/effect_parser.h"
+#include "platform/effect/glsl_check.h"
 #include "platform/effect/program_source.h"
 #include "platform/gfx/recording_device.h"
 
@@ -42,24 +43,41 @@ void RunProtocol(const gw::effect::EffectDesc& desc) {
   }
 }
 
+// The GLSL check on its own (the input as one stage): what it accepts has no preprocessor
+// line and a cost within the limit.
+void CheckStage(std::string_view text) {
+  gw::effect::GlslCheck c = gw::effect::CheckGlsl(text);
+  if (!c.ok) {
+    Check(!c.message.empty() && c.line >= 1 && c.column >= 1);
+    return;
+  }
+  Check(text.find('#') == std::string_view::npos);
+  Check(c.cost <= gw::effect::kMaxStageCost);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
+  CheckStage(text);
   gw::effect::ParseResult r = gw::effect::ParseEffect(text);
   if (!r.ok) {
     Check(!r.message.empty());
     return 0;
   }
-  // Whatever parses must be internally consistent.
+  // Whatever parses must be internally consistent, and its GLSL free of preprocessor lines.
+  size_t passes = 0;
   for (const auto& t : r.effect.techniques) {
     Check(!t.passes.empty());
+    passes += t.passes.size();
     for (const auto& p : t.passes) {
       Check(!p.fragment.empty());
+      Check(p.fragment.find('#') == std::string::npos && p.vertex.find('#') == std::string::npos);
       gw::gfx::ProgramSource src = gw::effect::BuildProgramSource(r.effect, p, "fuzz");
       Check(src.fragment.size() > p.fragment.size());
     }
   }
+  Check(passes <= gw::effect::kMaxTotalPasses);
   for (const auto& p : r.effect.params) Check(p.defaults.size() == p.count);
   for (const auto& s : r.effect.samplers) Check(s.unit >= 0 && s.unit < gw::effect::kMaxSamplerUnits);
   RunProtocol(r.effect);
