@@ -24,6 +24,10 @@ namespace {
 // The fewest stream bytes a tagged object can take: an empty name (4) and a version (4).
 constexpr size_t kMinObjectBytes = 8;
 
+// Most descriptions in one list of a slide: real slides carry tens of objects; thousands
+// would each be updated and drawn every frame.
+constexpr uint32_t kMaxObjectsPerList = 1024;
+
 // A list of tagged descriptions. Reading drops "no object" entries (an empty class name)
 // and refuses an unknown class at once, before the bytes behind it are misread.
 void DescriptionList(gw::Archive& ar, const char* field,
@@ -31,6 +35,10 @@ void DescriptionList(gw::Archive& ar, const char* field,
   uint32_t count = static_cast<uint32_t>(list.size());
   if (ar.BeginList(field, count, kMinObjectBytes)) {
     if (ar.IsReading()) {
+      if (count > kMaxObjectsPerList) {
+        gw::FailShowRead(ar, "DS_SlideContainer", std::to_string(count) + " objects in one list (at most " +
+                                                     std::to_string(kMaxObjectsPerList) + ")");
+      }
       list.clear();
       for (uint32_t i = 0; i < count; ++i) {
         std::unique_ptr<DS_ABObj_Constructor> description(gw::ReadObject(ar));

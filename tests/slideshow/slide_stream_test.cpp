@@ -251,6 +251,19 @@ TEST_F(SlideStreamTest, ShowsThatCannotBePlayedAreRefused) {
     EXPECT_NE(e.message.find("byte offset"), std::string::npos) << e.message;
   }
 
+  // A slide with more objects than any show needs: refused before they are made.
+  {
+    auto crowded = SmallShow();
+    for (int i = 0; i < 1024; ++i) crowded->slides[0]->objectDescriptions.push_back(std::make_unique<CountingDescription>());
+    std::unique_ptr<DS_SlideShow_Light> loaded;
+    const Error e = Load(ProjectBytes(*crowded), &loaded);
+    EXPECT_EQ(e.code, kE_MediaNotFound);
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(e.message.find("1025 objects in one list (at most 1024)"), std::string::npos) << e.message;
+    crowded->slides[0]->objectDescriptions.pop_back();
+    EXPECT_EQ(Load(ProjectBytes(*crowded), &loaded).code, kS_OK);
+  }
+
   // A slide without a background, and a show without slides.
   show->slides[1]->background.reset();
   std::unique_ptr<DS_SlideShow_Light> loaded;

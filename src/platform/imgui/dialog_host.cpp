@@ -7,6 +7,7 @@
 
 #include "platform/gfx/gl/window_gl.h"
 #include "platform/imgui/ui_font.h"
+#include "platform/window/terminate_signal.h"
 
 namespace gw::ui {
 
@@ -74,12 +75,23 @@ bool DialogHost::Frame(const std::function<void()>& draw) {
   SDL_GL_MakeCurrent(window_, context_);
   ImGui::SetCurrentContext(imgui_);
   const Uint32 id = SDL_GetWindowID(window_);
+  // A few frames after input let the widgets settle (hover, release); after that the dialog
+  // sleeps until something happens. A signal ends the wait early or within kIdleWaitMs.
+  constexpr int kSettleFrames = 3;
+  if (quietFrames_ >= kSettleFrames && !window::TerminateRequested()) SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
   SDL_Event e;
+  bool any = false;
   while (SDL_PollEvent(&e)) {
+    any = true;
     // Events of other windows (a saver behind the dialog) are not ours to handle.
     if (e.type == SDL_WINDOWEVENT && e.window.windowID != id) continue;
     ImGui_ImplSDL2_ProcessEvent(&e);
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+  }
+  quietFrames_ = any ? 0 : quietFrames_ + 1;
+  if (window::TerminateRequested()) {
+    closeRequested_ = true;
+    return false;
   }
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();

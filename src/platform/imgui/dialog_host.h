@@ -21,7 +21,10 @@ class DialogHost {
   // A fixed-size window of width x height pixels; false when no window or GL context.
   bool Open(const std::string& title, int width, int height);
   // Handles pending events and draws one frame; `draw` adds the widgets (it runs inside a
-  // panel that fills the window). False once the window has been asked to close.
+  // panel that fills the window). False once the window has been asked to close, or the
+  // process to end (SIGTERM, SIGINT, SIGHUP). When nothing has happened for a few frames it
+  // first waits for an event, at most kIdleWaitMs, so an idle dialog does not keep a core busy.
+  static constexpr int kIdleWaitMs = 100;
   bool Frame(const std::function<void()>& draw);
   // Frames until `draw` answers false or the window is closed.
   void RunModal(const std::function<bool()>& draw);
@@ -37,6 +40,7 @@ class DialogHost {
   void* context_ = nullptr;  // SDL_GLContext
   ImGuiContext* imgui_ = nullptr;
   bool closeRequested_ = false;
+  int quietFrames_ = 0;  // frames since the last event
 };
 
 }  // namespace gw::ui

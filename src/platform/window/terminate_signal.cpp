@@ -1,6 +1,11 @@
 #include "platform/window/terminate_signal.h"
 
 #include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace gw::window {
 
@@ -20,5 +25,16 @@ void InstallTerminateHandlers() {
 }
 
 bool TerminateRequested() { return g_terminate != 0; }
+
+void StartTerminateWatchdog(int graceMs) {
+  static std::atomic<bool> started{false};
+  if (started.exchange(true)) return;
+  std::thread([graceMs] {
+    using namespace std::chrono_literals;
+    while (g_terminate == 0) std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(graceMs));
+    _exit(0);  // the main thread did not finish in time: end without running its cleanup
+  }).detach();
+}
 
 }  // namespace gw::window
