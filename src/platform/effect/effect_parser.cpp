@@ -443,18 +443,29 @@ class Parser {
   }
 
   // The GLSL check's position is inside the block, whose text starts 2 columns after `%{`.
-  static void CheckStage(const Token& block, std::string_view body) {
+  // Every stage is compiled, so the whole effect is bounded too: its GLSL text and the cost
+  // of all its stages together.
+  void CheckStage(const Token& block, std::string_view body) {
     GlslCheck c = CheckGlsl(body);
-    if (c.ok) return;
-    int line = block.line + c.line - 1;
-    int column = c.line == 1 ? block.column + 2 + c.column - 1 : c.column;
-    throw Failure{line, column, c.message};
+    if (!c.ok) {
+      int line = block.line + c.line - 1;
+      int column = c.line == 1 ? block.column + 2 + c.column - 1 : c.column;
+      throw Failure{line, column, c.message};
+    }
+    glslBytes_ += body.size();
+    glslCost_ += c.total;
+    if (glslBytes_ > kMaxEffectGlslBytes)
+      FailAt(block, "the effect's GLSL is longer than " + std::to_string(kMaxEffectGlslBytes) + " bytes in all");
+    if (glslCost_ > kMaxEffectCost)
+      FailAt(block, "the effect's stages cost more than " + std::to_string(kMaxEffectCost) + " in all");
   }
 
   Lexer lexer_;
   Token cur_;
   EffectDesc effect_;
   size_t totalPasses_ = 0;
+  size_t glslBytes_ = 0;
+  uint64_t glslCost_ = 0;
 };
 
 }  // namespace

@@ -69,7 +69,8 @@
 //
 // Limits (anything beyond is an error, never a large allocation): file size 256 KiB,
 // 256 parameters, 64 techniques, 16 passes per technique and 64 in the whole effect (each is a
-// program to compile), 8 sampler units, 32 KiB per GLSL stage. Nesting is fixed
+// program to compile), 8 sampler units, 32 KiB per GLSL stage and 64 KiB in all, a cost of
+// 4 × 16384 for all stages together (glsl_check.h). Nesting is fixed
 // (technique > pass); a brace anywhere else is an error. The GLSL itself is checked as
 // glsl_check.h says: no preprocessor, counted loops only, bounded cost.
 #include <string>
@@ -87,6 +88,9 @@ constexpr size_t kMaxTotalPasses = 64;
 constexpr int kMaxSamplerUnits = 8;  // texture units a device program can use
 constexpr uint32_t kMaxFloatArray = 1024;
 constexpr size_t kMaxGlslBytes = 32 * 1024;
+// All stages of one effect together: GLSL text, and cost as glsl_check.h counts it.
+constexpr size_t kMaxEffectGlslBytes = 64 * 1024;
+constexpr uint64_t kMaxEffectCost = 4 * 16384;
 constexpr size_t kMaxNameLength = 63;
 
 struct ParseResult {

@@ -120,12 +120,15 @@ class Checker {
  public:
   explicit Checker(std::vector<Tok> toks) : t_(std::move(toks)), match_(t_.size(), 0) {}
 
-  uint64_t Run() {
+  // The largest function cost; the sum over all functions in `total`.
+  uint64_t Run(uint64_t* total) {
     MatchBrackets();
     CheckWords();
     CheckStatements();
     CheckArrays();
-    return Functions();
+    uint64_t worst = Functions();
+    *total = total_;
+    return worst;
   }
 
  private:
@@ -331,6 +334,8 @@ class Checker {
       if (IsIdent(i) && Is(i + 1, "(")) {
         auto f = functions_.find(t_[i].text);
         if (f != functions_.end()) cost = SatAdd(cost, f->second);
+        if (t_[i].text.starts_with("texture") || t_[i].text.starts_with("texel"))
+          cost = SatAdd(cost, kTextureReadCost);
       }
     }
     return cost;
@@ -356,6 +361,7 @@ class Checker {
         uint64_t& known = functions_[x];
         known = std::max(known, cost);
         worst = std::max(worst, cost);
+        total_ += cost;  // each at most kMaxStageCost, and a stage has few functions
         i = end;
       } else if (Is(close + 1, ";") && i > 0 && (IsIdent(i - 1) || Is(i - 1, "]"))) {
         Fail(i, "function prototypes are not allowed in effect GLSL; define '" + std::string(x) +
@@ -371,6 +377,7 @@ class Checker {
   std::vector<size_t> match_;
   std::map<std::string_view, uint64_t> functions_;
   std::vector<std::string_view> constants_;
+  uint64_t total_ = 0;
 };
 
 }  // namespace
@@ -380,7 +387,7 @@ GlslCheck CheckGlsl(std::string_view text) {
   try {
     std::vector<Tok> toks = Tokenize(text);
     if (toks.empty()) return r;
-    r.cost = Checker(std::move(toks)).Run();
+    r.cost = Checker(std::move(toks)).Run(&r.total);
   } catch (const Fault& f) {
     r.ok = false;
     r.line = f.line;

@@ -19,9 +19,10 @@
 //   elements together;
 // - brackets nest at most kMaxGlslNesting deep; a statement has at most kMaxStatementTokens
 //   tokens;
-// - the cost of every function (its tokens, a loop's body counted once per run, a call counted
-//   as the called function's cost) is at most kMaxStageCost. That bounds both what the compiler
-//   expands (it inlines calls and unrolls loops) and the work of one shader invocation.
+// - the cost of every function (its tokens, a texture read kTextureReadCost more, a loop's
+//   body counted once per run, a call counted as the called function's cost) is at most
+//   kMaxStageCost. That bounds both what the compiler expands (it inlines calls and unrolls
+//   loops) and the work of one shader invocation: under 200 texture reads in a loop.
 //
 // The built-in effects follow the same rules (a test checks every one of them).
 #include <cstdint>
@@ -31,7 +32,8 @@
 namespace gw::effect {
 
 constexpr int64_t kMaxLoopIterations = 1024;
-constexpr uint64_t kMaxStageCost = 32768;
+constexpr uint64_t kMaxStageCost = 16384;
+constexpr uint64_t kTextureReadCost = 64;  // a texture read costs far more than arithmetic
 constexpr int kMaxGlslNesting = 64;
 constexpr size_t kMaxStatementTokens = 1024;
 constexpr int64_t kMaxGlslArray = 1024;
@@ -43,8 +45,10 @@ struct GlslCheck {
   int line = 0;
   int column = 0;
   std::string message;
-  // The largest function cost found (see above), for tests and tools.
+  // The largest function cost found (see above), and the sum over all functions: what the
+  // compiler has to expand for the stage.
   uint64_t cost = 0;
+  uint64_t total = 0;
 };
 
 GlslCheck CheckGlsl(std::string_view text);

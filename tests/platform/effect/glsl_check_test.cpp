@@ -99,6 +99,14 @@ TEST(GlslCheck, AcceptsCountedLoopsConstantsAndIndexing) {
   }
 }
 
+TEST(GlslCheck, TextureReadsInLoopsAreBounded) {
+  // 150 reads in a loop fit; 300 do not.
+  const char* few = "uniform sampler2D s; void main() { vec4 a = vec4(0.0); for (int i = 0; i < 150; i++) { a += texture(s, vec2(0.5)); } gw_FragColor = a; }";
+  const char* many = "uniform sampler2D s; void main() { vec4 a = vec4(0.0); for (int i = 0; i < 300; i++) { a += texture(s, vec2(0.5)); } gw_FragColor = a; }";
+  EXPECT_TRUE(CheckGlsl(few).ok) << CheckGlsl(few).message;
+  EXPECT_FALSE(CheckGlsl(many).ok);
+}
+
 TEST(GlslCheck, CostCountsLoopRunsAndCalls) {
   GlslCheck flat = CheckGlsl("void main() { float a = 1.0; }");
   GlslCheck looped = CheckGlsl("void main() { float a = 1.0; for (int i = 0; i < 100; i++) { a += 1.0; } }");
@@ -111,6 +119,19 @@ TEST(GlslCheck, CostCountsLoopRunsAndCalls) {
   EXPECT_GE(looped.cost, 100u * 6u);
   EXPECT_LT(looped.cost, 100u * 20u);
   EXPECT_GE(called.cost, 2 * looped.cost - 40u);
+  // The sum over functions: g once, main with two copies of g.
+  EXPECT_GE(called.total, 3 * looped.cost - 60u);
+}
+
+TEST(GlslCheck, AnEffectsStagesAreBoundedTogether) {
+  // Each stage within its own limit, but too many of them in one effect.
+  std::string body = "float a = 0.0; for (int i = 0; i < 500; i++) { a += 1.0; a *= 0.5; }";
+  std::string text = "technique T {\n";
+  for (int p = 0; p < 16; ++p) text += "pass { fragment %{ void main() { " + body + " } %} }\n";
+  text += "}\n";
+  ParseResult r = ParseEffect(text);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("stages cost more than"), std::string::npos) << r.ErrorText();
 }
 
 TEST(GlslCheck, ErrorsPointIntoTheEffectFile) {
