@@ -10,11 +10,14 @@
 #include "demo/demo_show.h"
 #include "platform/audio/mixer.h"
 #include "platform/config/config_store.h"
+#include "platform/effect/effect_trace.h"
 #include "platform/window/sdl_saver_platform.h"
+#include "platform/window/terminate_signal.h"
 #include "resources/executable_resources.h"
 #include "shell/command_line.h"
 #include "shell/help_text.h"
 #include "shell/screen_settings.h"
+#include "shell/trace_log.h"
 
 namespace {
 
@@ -55,6 +58,12 @@ int main(int argc, char** argv) {
     };
   }
   gw::window::SdlSaverPlatform platform(hardwareDisabled);
+  // SIGTERM is honoured within a second even while the main thread is stuck in one call.
+  gw::window::StartTerminateWatchdog();
+  // What the effect runtime reports (an effect dropped for overrunning its time, an unknown
+  // technique, a stage that does not compile) goes to the trace log.
+  gw::effect::SetTraceHandler(
+      [](std::string_view method, std::string_view text) { gw::shell::Trace().Trace(method, text); });
   // Declared after the platform and before the saver: the players stop using the music
   // before the mixer goes, and the mixer goes before the platform shuts SDL down.
   std::unique_ptr<gw::audio::Mixer> mixer = gw::audio::CreateSdlMixer();
