@@ -14,9 +14,9 @@ class ResourceModules;
 namespace gw::store {
 
 // What the decoded pictures of one show may take together, counted as 4 bytes a pixel (6 with
-// a full mip chain): far above what a real show needs (a few screen-sized
-// pictures and short image sequences), far below what the machine can hold.
-inline constexpr uint64_t kShowPictureBudgetBytes = uint64_t{512} << 20;
+// a full mip chain): 1 GiB, some 30 pictures of 3840 × 2160 or 120 of 1920 × 1080 (the demo
+// needs about 60 MiB), far below what a downloaded show could otherwise make us allocate.
+inline constexpr uint64_t kShowPictureBudgetBytes = uint64_t{1} << 30;
 
 // One mip level (pictures of a show), or the full chain. Undecodable bytes or a size the
 // device cannot hold give a TextureInfo without texture and the reason in `error`. With
