@@ -76,6 +76,16 @@ def generate():
     # 2b. 8000 wave objects on one slide
     json.dump(show([waves(f"w{i}") for i in range(8000)]), open('waves8000.json', 'w'))
     json.dump(show([waves(f"w{i}") for i in range(1024)]), open('waves1024.json', 'w'))
+    # 2c. the same pictures, each the background of its own short slide
+    d = show([], files=[{"name": f"big{i}.bmp", "number": 1, "links": [{"embedLink": f"big{i}.bmp"}]} for i in range(20)])
+    base = d["root"]["slides"][0]
+    d["root"]["slides"] = []
+    for i in range(20):
+        s = json.loads(json.dumps(base))
+        s["background"]["picture"] = {"name": f"big{i}.bmp", "number": 1}
+        s["displayTime"] = 0.05
+        d["root"]["slides"].append(s)
+    json.dump(d, open('bmp20slides.json', 'w'))
     # 3. a music file stored as /proc/self/pagemap with no bytes
     json.dump(show([], audio=[{"class": "DS_AudioFile", "version": 1, "fileName": "/proc/self/pagemap", "data": {"name": "/proc/self/pagemap", "size": 0, "data": ""}}]),
               open('pagemap.json', 'w'), indent=1)
@@ -109,6 +119,7 @@ CASES = [
     ("loop", 60, 1024),
     ("maxcost", 120, 1024),
     ("bmp20", 120, 1536),
+    ("bmp20slides", 120, 1536),
     ("waves8000", 120, 1536),
     ("waves1024", 300, 1536),
     ("pagemap", 60, 1024),
@@ -133,7 +144,7 @@ def main():
     generate()
     failures = 0
     for name, seconds, mib in CASES:
-        code, t, rss, out = run([tool, "compile", name + ".json", name + ".show"])
+        code, t, rss, out = run([tool, "compile", name + ".json", "-o", name + ".show"])
         if code != 0:
             print(f"{name}: compile refused ({out.strip().splitlines()[-1] if out.strip() else code})")
             continue
