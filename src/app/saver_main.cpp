@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
     };
   }
   gw::window::SdlSaverPlatform platform(hardwareDisabled);
-  // SIGTERM is honoured within a second even while the main thread is stuck in one call.
-  gw::window::StartTerminateWatchdog();
+  // SIGTERM is honoured within a second even while the main thread is stuck in one call
+  // (600 ms for a clean end, the rest for the system to take the process down).
+  gw::window::StartTerminateWatchdog(600);
   // What the effect runtime reports (an effect dropped for overrunning its time, an unknown
   // technique, a stage that does not compile) goes to the trace log.
   gw::effect::SetTraceHandler(
