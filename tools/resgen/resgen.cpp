@@ -433,8 +433,6 @@ Canvas BallShadow() {
 
 // A spark: a small, hot core and a wide soft halo, white (the particles' colours tint it).
 Canvas Spark() {
-// A round glow: alpha falls off smoothly from the middle to nothing at the rim.
-Canvas Halo() {
   const uint32_t n = 64;
   Canvas c(n, n);
   for (uint32_t y = 0; y < n; ++y)
@@ -444,8 +442,6 @@ Canvas Halo() {
       const float core = std::exp(-d * d * 60.0f);
       const float halo = 0.55f * std::exp(-d * 4.5f) * Smooth(1.0f, 0.85f, d);
       c.Put(x, y, Rgb{1, 1, 1}, Clamp01(core + halo));
-      const float r = std::sqrt(u * u + v * v);
-      c.Put(x, y, Rgb{1, 1, 1}, std::exp(-r * r * 5.0f) * Smooth(1.0f, 0.8f, r));
     }
   return c;
 }
@@ -453,9 +449,6 @@ Canvas Halo() {
 // A puff of smoke: a soft, ragged cloud thinning out towards its wandering rim, with
 // denser and thinner wisps in it.
 Canvas SmokePuff() {
-// A flash of light: two long thin rays across, two shorter diagonal ones, a hot core and
-// a faint round glow, all fading out before the edge.
-Canvas Sparkle() {
   const uint32_t n = 128;
   Canvas c(n, n);
   for (uint32_t y = 0; y < n; ++y)
@@ -470,17 +463,6 @@ Canvas Sparkle() {
       const float density = Clamp01(body * body * (0.2f + 1.1f * wisps));
       const float g = 0.78f + 0.2f * Fbm(u * 5.0f + 3, v * 5.0f + 3, 173, 3);
       c.Put(x, y, Rgb{g, g, g}, density * 0.8f);
-      const float r = std::sqrt(u * u + v * v);
-      auto ray = [&](float along, float across, float length, float thickness) {
-        const float fade = Clamp01(1.0f - std::fabs(along) / length);
-        return std::exp(-std::pow(across / (thickness * (0.25f + 0.75f * fade)), 2.0f)) * fade * fade;
-      };
-      const float d1 = (u + v) * 0.70710678f, d2 = (u - v) * 0.70710678f;
-      float a = std::max(ray(u, v, 1.0f, 0.035f), ray(v, u, 1.0f, 0.035f));
-      a = std::max(a, 0.55f * std::max(ray(d1, d2, 0.55f, 0.03f), ray(d2, d1, 0.55f, 0.03f)));
-      a = std::max(a, std::exp(-r * r * 60.0f));
-      a = Clamp01(a + 0.35f * std::exp(-r * r * 9.0f) * Smooth(1.0f, 0.6f, r));
-      c.Put(x, y, Rgb{1, 1, 1}, a);
     }
   return c;
 }
@@ -497,24 +479,6 @@ Canvas Ray() {
       const float across = std::exp(-std::pow(v / halfWidth, 2.0f) * 3.0f) * Smooth(1.0f, 0.9f, std::fabs(v));
       const float along = std::pow(1.0f - u, 1.4f);
       c.Put(x, y, Rgb{1, 1, 1}, Clamp01(across * along));
-// A curtain of northern light: brightest a little above its lower edge, which is fairly
-// sharp, fading out slowly upwards; green below turning violet above; streaks run up the
-// strip; the sides fade so that neighbouring strips merge into one curtain.
-Canvas AuroraCurtain() {
-  const uint32_t w = 64, h = 256;
-  Canvas c(w, h);
-  for (uint32_t y = 0; y < h; ++y)
-    for (uint32_t x = 0; x < w; ++x) {
-      const float u = (x + 0.5f) / w, v = (y + 0.5f) / h;  // v = 1 at the lower edge
-      const float up = 1.0f - v;
-      const float base = Smooth(0.0f, 0.14f, up);                   // the lower edge
-      const float rise = std::exp(-std::max(up - 0.12f, 0.0f) * 3.0f) * Smooth(1.0f, 0.8f, up);
-      const float streak = 0.65f + 0.35f * Fbm(u * 4.0f, 0.5f, 232, 3, 4);
-      const float side = std::pow(std::sin(u * 3.14159265f), 1.5f);
-      const float a = Clamp01(base * rise * streak * side);
-      const Rgb green{0.35f, 1.0f, 0.55f}, teal{0.3f, 0.9f, 0.8f}, violet{0.75f, 0.35f, 0.95f};
-      const Rgb col = up < 0.35f ? Mix(green, teal, up / 0.35f) : Mix(teal, violet, Clamp01((up - 0.35f) / 0.45f));
-      c.Put(x, y, col, a);
     }
   return c;
 }
@@ -566,6 +530,68 @@ Canvas Plant() {
         alpha = alpha + a * (1 - alpha);
       }
       c.Put(x, y, col, alpha);
+    }
+  return c;
+}
+
+// A round glow: alpha falls off smoothly from the middle to nothing at the rim.
+Canvas Halo() {
+  const uint32_t n = 64;
+  Canvas c(n, n);
+  for (uint32_t y = 0; y < n; ++y)
+    for (uint32_t x = 0; x < n; ++x) {
+      const float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
+      const float r = std::sqrt(u * u + v * v);
+      c.Put(x, y, Rgb{1, 1, 1}, std::exp(-r * r * 5.0f) * Smooth(1.0f, 0.8f, r));
+    }
+  return c;
+}
+
+// A flash of light: two long thin rays across, two shorter diagonal ones, a hot core and
+// a faint round glow, all fading out before the edge.
+Canvas Sparkle() {
+  const uint32_t n = 128;
+  Canvas c(n, n);
+  for (uint32_t y = 0; y < n; ++y)
+    for (uint32_t x = 0; x < n; ++x) {
+      const float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
+      const float r = std::sqrt(u * u + v * v);
+      auto ray = [&](float along, float across, float length, float thickness) {
+        const float fade = Clamp01(1.0f - std::fabs(along) / length);
+        return std::exp(-std::pow(across / (thickness * (0.25f + 0.75f * fade)), 2.0f)) * fade * fade;
+      };
+      const float d1 = (u + v) * 0.70710678f, d2 = (u - v) * 0.70710678f;
+      float a = std::max(ray(u, v, 1.0f, 0.035f), ray(v, u, 1.0f, 0.035f));
+      a = std::max(a, 0.55f * std::max(ray(d1, d2, 0.55f, 0.03f), ray(d2, d1, 0.55f, 0.03f)));
+      a = std::max(a, std::exp(-r * r * 60.0f));
+      a = Clamp01(a + 0.35f * std::exp(-r * r * 9.0f) * Smooth(1.0f, 0.6f, r));
+      c.Put(x, y, Rgb{1, 1, 1}, a);
+    }
+  return c;
+}
+
+// A curtain of northern light: brightest a little above its lower edge, which is fairly
+// sharp, fading out slowly upwards; green below turning violet above; streaks run up the
+// strip; the sides fade so that neighbouring strips merge into one curtain.
+Canvas AuroraCurtain() {
+  const uint32_t w = 64, h = 256;
+  Canvas c(w, h);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      const float u = (x + 0.5f) / w, v = (y + 0.5f) / h;  // v = 1 at the lower edge
+      const float up = 1.0f - v;
+      const float base = Smooth(0.0f, 0.14f, up);                   // the lower edge
+      const float rise = std::exp(-std::max(up - 0.12f, 0.0f) * 3.0f) * Smooth(1.0f, 0.8f, up);
+      const float streak = 0.65f + 0.35f * Fbm(u * 4.0f, 0.5f, 232, 3, 4);
+      const float side = std::pow(std::sin(u * 3.14159265f), 1.5f);
+      const float a = Clamp01(base * rise * streak * side);
+      const Rgb green{0.35f, 1.0f, 0.55f}, teal{0.3f, 0.9f, 0.8f}, violet{0.75f, 0.35f, 0.95f};
+      const Rgb col = up < 0.35f ? Mix(green, teal, up / 0.35f) : Mix(teal, violet, Clamp01((up - 0.35f) / 0.45f));
+      c.Put(x, y, col, a);
+    }
+  return c;
+}
+
 // A strip for bolts: across it (v) a thin hot middle inside a broad soft glow; along it
 // (u) nothing changes, so any stretch of it can be drawn.
 Canvas BoltStrip() {
