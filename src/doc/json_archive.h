@@ -8,9 +8,15 @@
 // goes through JSON and back unchanged.
 //
 // The reader takes outside input: malformed JSON, nesting deeper than the limit, a value of
-// the wrong type or range, an unknown class and an unknown key all throw
+// the wrong type or range, an unknown class, an unknown key and a key given twice all throw
 // gw::HResultException (gw::kE_MediaNotFound) with a message naming the JSON path. A key
-// that is absent keeps the field's default.
+// that is absent keeps the field's default. Reading takes time linear in the text (one
+// pass, then each object's keys sorted once).
+//
+// The writer either builds the text in memory (Text) or streams it to a file as it goes, so
+// that a show's JSON never has to fit in memory: then it holds only the open containers'
+// field names and one buffer, and byte blocks go out in pieces.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,11 +27,16 @@ namespace gw {
 
 class JsonWriterArchive final : public Archive {
  public:
+  // In memory: Text() gives the document.
   JsonWriterArchive();
+  // Streaming to `out` (indent < 0: one line); call Flush at the end.
+  JsonWriterArchive(std::FILE* out, int indent);
   ~JsonWriterArchive() override;
 
-  // The document written so far; indent < 0 gives one line.
+  // The document written so far (in-memory writers only); indent < 0 gives one line.
   std::string Text(int indent = 2) const;
+  // Streaming writers: writes out what is buffered; false when the file refused a write.
+  bool Flush();
 
   void UInt8(const char* field, uint8_t& value) override;
   void Bool8(const char* field, bool& value) override;
@@ -56,9 +67,10 @@ class JsonWriterArchive final : public Archive {
 
 class JsonReaderArchive final : public Archive {
  public:
-  // Parses `text` (throws on malformed JSON or too deep nesting). The document's top level
-  // is read by the first Begin call (an object, record or list with a null field name).
-  explicit JsonReaderArchive(std::string_view text);
+  // Parses `text`, which the archive keeps (throws on malformed JSON or too deep nesting).
+  // The document's top level is read by the first Begin call (an object, record or list
+  // with a null field name).
+  explicit JsonReaderArchive(std::string text);
   ~JsonReaderArchive() override;
 
   void UInt8(const char* field, uint8_t& value) override;

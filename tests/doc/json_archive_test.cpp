@@ -44,15 +44,15 @@ std::string ToJson(DS_IOF_Item& item) {
   return ar.Text();
 }
 
-std::unique_ptr<DS_SlideContainer> SlideFromJson(std::string_view text) {
+std::unique_ptr<DS_SlideContainer> SlideFromJson(std::string text) {
   doctest::RegisterTestClasses();
-  gw::JsonReaderArchive ar(text);
+  gw::JsonReaderArchive ar(std::move(text));
   return std::unique_ptr<DS_SlideContainer>(gw::ReadSlide(ar));
 }
 
 std::string JsonError(std::string_view text) {
   try {
-    SlideFromJson(text);
+    SlideFromJson(std::string(text));
   } catch (const gw::HResultException& e) {
     EXPECT_EQ(e.code(), gw::kE_MediaNotFound);
     return e.what();
@@ -179,10 +179,58 @@ TEST(JsonArchive, BadDocumentsAreRefusedWithThePlace) {
       {R"({"class": "TestSlide", "version": 5,)", "parse error"},
       {"", "parse error"},
       {"[1, 2]", "expected an object"},
+      // A key given twice would leave it open which value counts.
+      {R"({"class": "TestSlide", "version": 5, "displayTime": 1, "displayTime": 2})",
+       "key \"displayTime\" given twice at /"},
+      {R"({"class": "TestSlide", "version": 5, "objects": [{"class": "TestObject", "version": 2,
+           "blob": {"data": "AQI=", "data": "AQI="}}]})",
+       "key \"data\" given twice at /objects/0/blob"},
+      {R"({"class": "TestSlide", "version": 5, "objects": [{"class": "TestObject", "version": 2, "pair": [1, 2, 3]}]})",
+       "pair"},
   };
   for (const Case& c : cases) {
     const std::string message = JsonError(c.json);
     EXPECT_NE(message.find(c.expected), std::string::npos) << c.json << "\n -> " << message;
+  }
+}
+
+// Text taken from the document is cut short in messages.
+TEST(JsonArchive, LongKeysAndClassNamesAreShortenedInMessages) {
+  const std::string key(100000, 'k');
+  const std::string message = JsonError(R"({"class": "TestSlide", "version": 5, ")" + key + R"(": 1})");
+  EXPECT_NE(message.find("unknown key \"kkkk"), std::string::npos) << message.substr(0, 200);
+  EXPECT_NE(message.find("(100000 bytes)"), std::string::npos);
+  EXPECT_LT(message.size(), 300u);
+  const std::string unknown =
+      JsonError(R"({"class": "TestSlide", "version": 5, "objects": [{"class": ")" + key + R"(", "version": 1}]})");
+  EXPECT_NE(unknown.find("unknown class"), std::string::npos);
+  EXPECT_LT(unknown.size(), 300u);
+}
+
+// A file gets the same text as the in-memory writer, in pieces, with large blocks intact.
+TEST(JsonArchive, StreamingWriterWritesTheSameText) {
+  auto slide = MakeSlide();
+  auto* object = static_cast<doctest::TestObject*>(slide->objects[0].get());
+  object->blob.bytes.assign(300000, 0);
+  for (size_t i = 0; i < object->blob.bytes.size(); ++i) object->blob.bytes[i] = static_cast<uint8_t>(i * 7);
+  for (int indent : {-1, 2}) {
+    gw::JsonWriterArchive memory;
+    gw::WriteObject(memory, nullptr, slide.get());
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+      gw::JsonWriterArchive streamed(file, indent);
+      gw::WriteObject(streamed, nullptr, slide.get());
+      EXPECT_TRUE(streamed.Flush());
+    }
+    std::string text(static_cast<size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    ASSERT_EQ(std::fread(text.data(), 1, text.size(), file), text.size());
+    std::fclose(file);
+    EXPECT_EQ(text, memory.Text(indent)) << indent;
+    auto back = SlideFromJson(text);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(ToStream(*back), ToStream(*slide));
   }
 }
 

@@ -1,4 +1,5 @@
-// dump: show -> JSON on stdout; compile: JSON -> show.
+// dump: show -> JSON on stdout (streamed: memory follows the show, not its JSON text);
+// compile: JSON -> show.
 #include <cstdio>
 #include <string_view>
 
@@ -11,8 +12,7 @@ namespace gw::tool {
 bool RunDump(const Arguments& args, std::string* error) {
   Show show;
   if (!LoadShowFile(args.positional[0], &show, error)) return false;
-  const std::string text = ShowToJson(show) + "\n";
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+  if (!WriteShowJson(show, stdout)) {
     *error = "cannot write the JSON to the standard output";
     return false;
   }
@@ -21,10 +21,10 @@ bool RunDump(const Arguments& args, std::string* error) {
 
 bool RunCompile(const Arguments& args, std::string* error) {
   const std::string& input = args.positional[0];
-  std::vector<uint8_t> text;
+  std::string text;
   if (!ReadInputFile(input, kMaxJsonBytes, &text, error)) return false;
   Show show;
-  if (!ShowFromJson(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), &show, error)) {
+  if (!ShowFromJson(std::move(text), &show, error)) {
     *error = "\"" + input + "\": " + *error;
     return false;
   }

@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +15,8 @@ std::string SystemError(const std::string& what, const std::string& path) {
   return what + " \"" + path + "\": " + std::strerror(errno);
 }
 
-}  // namespace
-
-bool ReadInputFile(const std::string& path, size_t limit, std::vector<uint8_t>* out, std::string* error) {
+template <class Buffer>
+bool ReadInto(const std::string& path, size_t limit, Buffer* out, std::string* error) {
   // Non-blocking, so that a FIFO given by mistake cannot hang the open.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -36,7 +36,7 @@ bool ReadInputFile(const std::string& path, size_t limit, std::vector<uint8_t>* 
     ok = false;
   }
   if (ok) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    Buffer bytes(static_cast<size_t>(st.st_size), 0);
     size_t done = 0;
     while (ok && done < bytes.size()) {
       const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
@@ -54,10 +54,62 @@ bool ReadInputFile(const std::string& path, size_t limit, std::vector<uint8_t>* 
   return ok;
 }
 
+}  // namespace
+
+bool ReadInputFile(const std::string& path, size_t limit, std::vector<uint8_t>* out, std::string* error) {
+  return ReadInto(path, limit, out, error);
+}
+
+bool ReadInputFile(const std::string& path, size_t limit, std::string* out, std::string* error) {
+  return ReadInto(path, limit, out, error);
+}
+
+namespace {
+
+std::string NotRegularReason(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
+// Creates a new file "<path>.XXXXXX" (six random letters and digits) with `mode`; the
+// kernel applies the umask, as for any file a program creates. -1 with errno on failure.
+int CreateTemporary(const std::string& path, unsigned mode, std::string* temp) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    uint8_t random[6];
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
+    *temp = path + ".";
+    for (uint8_t r : random) *temp += kLetters[r % (sizeof kLetters - 1)];
+    const int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode));
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, unsigned mode,
                          std::string* error) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
+  // Only a regular file (or nothing) is replaced: a link, FIFO, device or folder named by
+  // mistake stays as it is. (rename() would replace a link or a device node, not write
+  // through it, which is just as wrong for /dev/null.)
+  struct stat st {};
+  if (lstat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      *error = "\"" + path + "\" is " + NotRegularReason(st.st_mode) + ", not a regular file: not replaced";
+      return false;
+    }
+  } else if (errno != ENOENT) {
+    *error = SystemError("cannot look at", path);
+    return false;
+  }
+  std::string temp;
+  const int fd = CreateTemporary(path, mode, &temp);
   if (fd < 0) {
     *error = SystemError("cannot create a file beside", path);
     return false;
@@ -73,10 +125,6 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     } else {
       done += static_cast<size_t>(n);
     }
-  }
-  if (ok && fchmod(fd, static_cast<mode_t>(mode)) != 0) {
-    *error = SystemError("cannot set the mode of", temp);
-    ok = false;
   }
   if (ok && fsync(fd) != 0) {
     *error = SystemError("cannot write", temp);

@@ -11,9 +11,12 @@ namespace gw::tool {
 
 // The whole of the regular file `path`, or false with a message in `error`.
 bool ReadInputFile(const std::string& path, size_t limit, std::vector<uint8_t>* out, std::string* error);
+bool ReadInputFile(const std::string& path, size_t limit, std::string* out, std::string* error);
 
-// Writes `bytes` to a temporary file beside `path`, syncs it, gives it `mode` and renames it
-// over `path`. On failure nothing at `path` has changed and `error` says why.
+// Writes `bytes` to a new temporary file beside `path` created with `mode` less the umask,
+// syncs it and renames it over `path`. Only a regular file is replaced: a symbolic link,
+// FIFO, device, socket or folder at `path` is an error naming it. On failure nothing at
+// `path` has changed, the temporary file is gone and `error` says why.
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, unsigned mode,
                          std::string* error);
 

@@ -1,14 +1,17 @@
 // info: a short summary of a show: each slide's timing from the slide itself, objects by
-// class and resources by kind and size from the show's JSON form (which names every class).
-#include <nlohmann/json.hpp>
-
+// class and resources by kind and size, gathered by walking the show's field lists once (as
+// writing would) without making its JSON form, so memory follows the show alone.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <map>
-#include <optional>
+#include <string_view>
 
 #include "commands.h"
-#include "doc/base64.h"
+#include "doc/archive.h"
+#include "doc/object_io.h"
+#include "doc/resource_link.h"
+#include "doc/stream_types.h"
 #include "show/ds_slide_container.h"
 #include "show_document.h"
 #include "show_root.h"
@@ -16,25 +19,10 @@
 namespace gw::tool {
 namespace {
 
-using json = nlohmann::ordered_json;  // fields in the order the classes list them
-
-bool IsObject(const json& j) { return j.is_object() && j.contains("class") && j["class"].is_string(); }
-
-void CountClasses(const json& j, std::map<std::string, size_t>& byClass) {
-  if (IsObject(j)) ++byClass[j["class"].get<std::string>()];
-  if (j.is_object() || j.is_array()) {
-    for (const json& child : j) CountClasses(child, byClass);
-  }
-}
-
 // What the first bytes of an embedded file say it is.
-std::string Kind(const json& link) {
-  const uint64_t size = link.value("size", uint64_t{0});
-  if (size == 0) return "links without embedded bytes";
-  const std::string text = link.value("payload", std::string());
-  const auto head = Base64Decode(text.substr(0, 16));
-  if (!head) return "other";
-  const std::string h(head->begin(), head->end());
+std::string Kind(const std::vector<uint8_t>& payload) {
+  if (payload.empty()) return "links without embedded bytes";
+  const std::string h(payload.begin(), payload.begin() + static_cast<long>(std::min<size_t>(payload.size(), 12)));
   if (h.rfind("\x89PNG", 0) == 0) return "PNG pictures";
   if (h.rfind("\xFF\xD8\xFF", 0) == 0) return "JPEG pictures";
   if (h.rfind("BM", 0) == 0) return "BMP pictures";
@@ -53,25 +41,101 @@ struct Tally {
 
 void Print(const char* fmt, auto... values) { std::printf(fmt, values...); }
 
-void PrintKeyedLinks(const char* title, const json& list) {
+// Counts of one keyed-links list of the resource table.
+struct KeyedLinks {
+  size_t keys = 0, links = 0;
   std::map<std::string, Tally> kinds;
-  size_t links = 0;
-  if (list.is_array()) {
-    for (const json& entry : list) {
-      const json* l = entry.contains("links") ? &entry["links"] : nullptr;
-      if (l == nullptr || !l->is_array()) continue;
-      for (const json& link : *l) {
-        Tally& t = kinds[Kind(link)];
-        ++t.count;
-        t.bytes += link.value("size", uint64_t{0});
-        ++links;
-      }
-    }
-  }
-  Print("  %s: %zu keys, %zu links\n", title, list.is_array() ? list.size() : size_t{0}, links);
-  for (const auto& [kind, t] : kinds) Print("    %-30s %6zu  %12llu bytes\n", kind.c_str(), t.count,
-                                            static_cast<unsigned long long>(t.bytes));
+};
+
+void PrintKeyedLinks(const char* title, const KeyedLinks& list) {
+  Print("  %s: %zu keys, %zu links\n", title, list.keys, list.links);
+  for (const auto& [kind, t] : list.kinds) Print("    %-30s %6zu  %12llu bytes\n", kind.c_str(), t.count,
+                                                 static_cast<unsigned long long>(t.bytes));
 }
+
+// Walks a show as a writing archive and keeps only counts: objects by class, the root's tag
+// and, inside the resource table, its lists and the kinds and sizes of what they embed.
+class SummaryArchive final : public Archive {
+ public:
+  SummaryArchive() : Archive(/*reading=*/false) {}
+
+  std::map<std::string, size_t> byClass;
+  std::string rootClass;
+  uint32_t rootVersion = 0;
+  KeyedLinks files, effects;
+  size_t frameTimeLists = 0;
+  Tally images;
+
+  void UInt8(const char*, uint8_t&) override {}
+  void Bool8(const char*, bool&) override {}
+  void Int16(const char*, int16_t&) override {}
+  void Int32(const char*, int32_t&) override {}
+  void UInt32(const char*, uint32_t&) override {}
+  void Bool32(const char*, bool&) override {}
+  void Float(const char*, float&) override {}
+  void Int64(const char*, int64_t&) override {}
+  void Int32Pair(const char*, IntPair&) override {}
+  void String(const char*, ds_string&) override {}
+  void GuidString(const char*, Guid&) override {}
+  void Bytes(const char*, std::vector<uint8_t>&) override {}
+  void Blob(const char* field, DataBlob& v) override {
+    if (section_ == "embeddedImages" && field != nullptr && std::string_view(field) == "picture") images.bytes += v.bytes.size();
+  }
+  void Link(const char*, ResourceLink& v) override {
+    KeyedLinks* list = section_ == "embeddedFiles" ? &files : section_ == "embeddedEffects" ? &effects : nullptr;
+    if (list == nullptr) return;
+    Tally& t = list->kinds[Kind(v.payload)];
+    ++t.count;
+    t.bytes += v.payload.size();
+    ++list->links;
+  }
+  bool BeginList(const char* field, uint32_t& count, size_t) override {
+    if (InResourceTable() && field != nullptr) {
+      section_ = field;
+      if (section_ == "embeddedFiles") files.keys = count;
+      if (section_ == "embeddedEffects") effects.keys = count;
+      if (section_ == "frameTimes") frameTimeLists = count;
+      if (section_ == "embeddedImages") images.count = count;
+    }
+    stack_.push_back({Frame::kList, field ? field : ""});
+    return true;
+  }
+  void EndList() override { Pop(); }
+  void BeginRecord(const char* field) override { stack_.push_back({Frame::kRecord, field ? field : ""}); }
+  void EndRecord() override { Pop(); }
+  bool BeginObject(const char* field, ObjectHeader& header) override {
+    if (header.className.empty()) {
+      stack_.push_back({Frame::kNone, ""});
+      return false;
+    }
+    const std::string name = ToUtf8(header.className);
+    ++byClass[name];
+    if (stack_.size() == 1 && field != nullptr && std::string_view(field) == "root") {
+      rootClass = name;
+      rootVersion = header.version;
+    }
+    stack_.push_back({Frame::kObject, field ? field : ""});
+    return true;
+  }
+  void EndObject() override { Pop(); }
+  void UnknownClass(const ObjectHeader&) override {}
+
+ private:
+  struct Frame {
+    enum Kind { kList, kRecord, kObject, kNone } kind;
+    std::string field;
+  };
+  // Directly inside the table: the top-level record, then the "resources" object.
+  bool InResourceTable() const {
+    return stack_.size() == 2 && stack_[1].kind == Frame::kObject && stack_[1].field == "resources";
+  }
+  void Pop() {
+    stack_.pop_back();
+    if (stack_.size() == 2) section_.clear();  // a list of the table ended
+  }
+  std::vector<Frame> stack_;
+  std::string section_;  // the resource-table list being walked
+};
 
 // The shortest text that reads back as the same float (2.5, not 2.500000).
 std::string Number(float value) {
@@ -117,33 +181,27 @@ bool RunInfo(const Arguments& args, std::string* error) {
   Show show;
   if (!LoadShowFile(path, &show, error)) return false;
   const uint64_t streamBytes = WriteShow(show).size();
-  const json doc = json::parse(ShowToJson(show));
-
-  std::map<std::string, size_t> byClass;
-  CountClasses(doc, byClass);
+  SummaryArchive summary;
+  summary.BeginRecord(nullptr);
+  FixedObject(summary, "root", *show.root);
+  FixedObject(summary, "resources", *show.resources);
+  summary.EndRecord();
   const std::vector<const DS_SlideContainer*> slides = RootSlides(*show.root);
 
-  Print("show: %s (%llu bytes as written)\n", path.c_str(), static_cast<unsigned long long>(streamBytes));
-  Print("root: %s version %u\n", doc["root"]["class"].get<std::string>().c_str(), doc["root"]["version"].get<unsigned>());
+  Print("show: %s (%llu bytes as written)\n", Printable(path).c_str(), static_cast<unsigned long long>(streamBytes));
+  Print("root: %s version %u\n", summary.rootClass.c_str(), summary.rootVersion);
   Print("slides: %zu\n", slides.size());
   for (size_t i = 0; i < slides.size(); ++i) Print("%s\n", SlideLine(i, *slides[i]).c_str());
   size_t objects = 0;
-  for (const auto& [name, n] : byClass) objects += n;
+  for (const auto& [name, n] : summary.byClass) objects += n;
   Print("objects: %zu\n", objects);
-  for (const auto& [name, n] : byClass) Print("  %-36s %6zu\n", name.c_str(), n);
+  for (const auto& [name, n] : summary.byClass) Print("  %-36s %6zu\n", Printable(name).c_str(), n);
 
-  const json& res = doc["resources"];
   Print("resources:\n");
-  PrintKeyedLinks("embedded files", res.value("embeddedFiles", json::array()));
-  const json times = res.value("frameTimes", json::array());
-  Print("  frame-time lists: %zu\n", times.size());
-  PrintKeyedLinks("embedded effects", res.value("embeddedEffects", json::array()));
-  Tally images;
-  for (const json& image : res.value("embeddedImages", json::array())) {
-    ++images.count;
-    if (image.contains("picture")) images.bytes += image["picture"].value("size", uint64_t{0});
-  }
-  Print("  GUID images: %zu, %llu bytes\n", images.count, static_cast<unsigned long long>(images.bytes));
+  PrintKeyedLinks("embedded files", summary.files);
+  Print("  frame-time lists: %zu\n", summary.frameTimeLists);
+  PrintKeyedLinks("embedded effects", summary.effects);
+  Print("  GUID images: %zu, %llu bytes\n", summary.images.count, static_cast<unsigned long long>(summary.images.bytes));
   return true;
 }
 

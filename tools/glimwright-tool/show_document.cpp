@@ -20,18 +20,18 @@ bool ReadShow(std::span<const uint8_t> bytes, Show* show, std::string* error) {
 
 std::vector<uint8_t> WriteShow(Show& show) { return WriteProject(*show.root, *show.resources); }
 
-std::string ShowToJson(Show& show) {
-  JsonWriterArchive ar;
+bool WriteShowJson(Show& show, std::FILE* out) {
+  JsonWriterArchive ar(out, 2);
   ar.BeginRecord(nullptr);
   FixedObject(ar, "root", *show.root);
   FixedObject(ar, "resources", *show.resources);
   ar.EndRecord();
-  return ar.Text(2);
+  return ar.Flush() && std::fputc('\n', out) != EOF && std::fflush(out) == 0;
 }
 
-bool ShowFromJson(std::string_view text, Show* show, std::string* error) {
+bool ShowFromJson(std::string text, Show* show, std::string* error) {
   try {
-    JsonReaderArchive ar(text);
+    JsonReaderArchive ar(std::move(text));
     ar.BeginRecord(nullptr);
     FixedObject(ar, "root", *show->root);
     FixedObject(ar, "resources", *show->resources);

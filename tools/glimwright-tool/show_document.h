@@ -2,6 +2,7 @@
 // A show in memory (root object and resource table) and its three forms: the binary stream,
 // the JSON text and loading from either. Bad input comes back as a message, never a throw.
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,11 +31,12 @@ bool ReadShow(std::span<const uint8_t> bytes, Show* show, std::string* error);
 // The stream of the show at the newest versions.
 std::vector<uint8_t> WriteShow(Show& show);
 
-// The JSON form: {"root": {...}, "resources": {...}}.
-std::string ShowToJson(Show& show);
+// The JSON form: {"root": {...}, "resources": {...}}, streamed to `out` as it is made (the
+// text is never whole in memory), with a newline at the end. False when a write failed.
+bool WriteShowJson(Show& show, std::FILE* out);
 // Reads the JSON form; absent keys keep the defaults, unknown keys are errors naming their
 // JSON path.
-bool ShowFromJson(std::string_view text, Show* show, std::string* error);
+bool ShowFromJson(std::string text, Show* show, std::string* error);
 
 // Reads the file `path` as a show, with the file's name in the error.
 bool LoadShowFile(const std::string& path, Show* show, std::string* error);
