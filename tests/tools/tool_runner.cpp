@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +28,7 @@ ScratchDir::~ScratchDir() {
   std::filesystem::remove_all(dir_, ignored);
 }
 
-Result RunTool(const std::vector<std::string>& args) {
+Result RunTool(const std::vector<std::string>& args, uint64_t addressSpaceBytes) {
   ScratchDir dir;
   const std::string out = dir.Path("out"), err = dir.Path("err");
   posix_spawn_file_actions_t actions;
@@ -42,7 +43,25 @@ Result RunTool(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   pid_t pid = 0;
   Result r;
-  if (posix_spawn(&pid, GW_TOOL_FILE, &actions, nullptr, argv.data(), environ) == 0) {
+  bool started = false;
+  if (addressSpaceBytes == 0) {
+    started = posix_spawn(&pid, GW_TOOL_FILE, &actions, nullptr, argv.data(), environ) == 0;
+  } else {
+    pid = fork();
+    if (pid == 0) {
+      // Only async-signal-safe calls between fork and exec.
+      const int in = open("/dev/null", O_RDONLY), o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
+                e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const struct rlimit limit {addressSpaceBytes, addressSpaceBytes};
+      if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 ||
+          setrlimit(RLIMIT_AS, &limit) != 0)
+        _exit(127);
+      execve(GW_TOOL_FILE, argv.data(), environ);
+      _exit(127);
+    }
+    started = pid > 0;
+  }
+  if (started) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
     }

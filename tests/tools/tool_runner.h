@@ -14,8 +14,9 @@ struct Result {
   std::string err;
 };
 
-// Runs glimwright-tool with `args` (no shell).
-Result RunTool(const std::vector<std::string>& args);
+// Runs glimwright-tool with `args` (no shell); with `addressSpaceBytes`, under that
+// RLIMIT_AS (a run that needs more memory fails).
+Result RunTool(const std::vector<std::string>& args, uint64_t addressSpaceBytes = 0);
 
 // A fresh folder, removed with its files when the object goes.
 class ScratchDir {

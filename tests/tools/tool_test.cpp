@@ -2,6 +2,8 @@
 // keys, bad arguments and bad shows, bundling into a saver, the summary.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -283,6 +285,117 @@ TEST(Tool, InfoPrintsTheCounts) {
   const size_t slides = r.out.find("DS_SlideContainer ");
   ASSERT_NE(slides, std::string::npos) << r.out;
   EXPECT_EQ(r.out.substr(slides, r.out.find('\n', slides) - slides).back(), '2') << r.out;
+}
+
+// -o naming anything but a regular file is refused with its name, and the thing is left as
+// it was (a link is not followed, a FIFO does not block the tool).
+TEST(Tool, OutputsReplaceOnlyRegularFiles) {
+  ScratchDir dir;
+  const std::string json = dir.Path("s.json");
+  tooltest::WriteText(json, MinimalShow().dump());
+  ASSERT_EQ(RunTool({"compile", json, "-o", dir.Path("s.show")}).status, 0);
+  tooltest::WriteText(dir.Path("target"), "keep");
+  ASSERT_EQ(symlink(dir.Path("target").c_str(), dir.Path("link").c_str()), 0);
+  ASSERT_EQ(symlink(dir.Path("nowhere").c_str(), dir.Path("dangling").c_str()), 0);
+  ASSERT_EQ(mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(dir.Path("folder").c_str(), 0700), 0);
+  struct Case {
+    std::string name;
+    std::string what;
+    mode_t type;
+  };
+  std::vector<Case> cases = {{"link", "a symbolic link", S_IFLNK},
+                             {"dangling", "a symbolic link", S_IFLNK},
+                             {"fifo", "a FIFO", S_IFIFO},
+                             {"folder", "a directory", S_IFDIR}};
+  // A device node of our own (the null device's numbers), when we may make one.
+  if (mknod(dir.Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) cases.push_back({"null", "a device", S_IFCHR});
+  for (const Case& c : cases) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"compile", json, "-o", dir.Path(c.name)},
+                                                 {"bundle", dir.Path("s.show"), "-o", dir.Path(c.name)}}) {
+      const Result r = RunTool(args);
+      EXPECT_EQ(r.status, 1) << args[0] << " " << c.name;
+      EXPECT_TRUE(Contains(r.err, "\"" + dir.Path(c.name) + "\" is " + c.what + ", not a regular file")) << r.err;
+      struct stat st {};
+      ASSERT_EQ(lstat(dir.Path(c.name).c_str(), &st), 0) << c.name;
+      EXPECT_EQ(st.st_mode & S_IFMT, c.type) << c.name;
+    }
+  }
+  EXPECT_EQ(tooltest::ReadFile(dir.Path("target")), (Bytes{'k', 'e', 'e', 'p'}));
+  EXPECT_FALSE(tooltest::Exists(dir.Path("nowhere")));
+  // No temporary file is left beside any of them.
+  size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path(""))) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 7u + cases.size() - 4u);  // s.json, s.show, target and the cases
+}
+
+// Outputs are made as any new file is: the command's mode less the umask.
+TEST(Tool, OutputsFollowTheUmask) {
+  ScratchDir dir;
+  const std::string json = dir.Path("s.json");
+  tooltest::WriteText(json, MinimalShow().dump());
+  struct Case {
+    mode_t umask;
+    unsigned show, exe;
+  };
+  for (const Case& c : {Case{077, 0600, 0700}, Case{027, 0640, 0750}, Case{022, 0644, 0755}}) {
+    const std::string show = dir.Path("s" + std::to_string(c.umask) + ".show");
+    const std::string exe = dir.Path("s" + std::to_string(c.umask) + ".exe");
+    const mode_t old = umask(c.umask);
+    const Result compiled = RunTool({"compile", json, "-o", show});
+    const Result bundled = RunTool({"bundle", show, "-o", exe});
+    umask(old);
+    ASSERT_EQ(compiled.status, 0) << compiled.err;
+    ASSERT_EQ(bundled.status, 0) << bundled.err;
+    struct stat st {};
+    ASSERT_EQ(stat(show.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.show) << std::oct << c.umask;
+    ASSERT_EQ(stat(exe.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.exe) << std::oct << c.umask;
+  }
+}
+
+// A show of `points` camera key points: a few bytes each in the stream, many values each
+// in JSON.
+json KeyPointShow(size_t points) {
+  json show = MinimalShow();
+  json keyPoints = json::array();
+  for (size_t i = 0; i < points; ++i) {
+    keyPoints.push_back({{"unused", 0},
+                         {"position", {{"x", static_cast<double>(i % 1000)}, {"y", 2.5}, {"z", 0.0}}},
+                         {"duration", 1.0}});
+  }
+  show["root"]["slides"][0]["background"]["camera"] = {{"version", 3}, {"keyPoints", std::move(keyPoints)}};
+  return show;
+}
+
+// dump streams its JSON and info makes none: their memory follows the show in memory, not
+// the size of its JSON form (many times larger for a show of small values). Making the JSON
+// tree of this show took over 280 MB; the show itself loads in well under 100 MB.
+TEST(Tool, DumpAndInfoMemoryFollowsTheShowNotItsJson) {
+  ScratchDir dir;
+  constexpr size_t kPoints = 200000;
+  const Result compiled = Compile(KeyPointShow(kPoints), dir.Path("big.show"));
+  ASSERT_EQ(compiled.status, 0) << compiled.err;
+  const size_t showBytes = tooltest::ReadFile(dir.Path("big.show")).size();
+  constexpr uint64_t kLimit = uint64_t{160} << 20;
+
+  const Result dumped = RunTool({"dump", dir.Path("big.show")}, kLimit);
+  ASSERT_EQ(dumped.status, 0) << dumped.err;
+  EXPECT_GT(dumped.out.size(), 10 * showBytes);  // the JSON is far larger than the show
+  EXPECT_EQ(json::parse(dumped.out)["root"]["slides"][0]["background"]["camera"]["keyPoints"].size(), kPoints);
+
+  const Result info = RunTool({"info", dir.Path("big.show")}, kLimit);
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_TRUE(Contains(info.out, "DSM_Camera")) << info.out;
+
+  // The limit does bite: a far smaller one is refused cleanly, with a message.
+  const Result starved = RunTool({"info", dir.Path("big.show")}, uint64_t{40} << 20);
+  EXPECT_EQ(starved.status, 1);
+  EXPECT_FALSE(starved.err.empty());
 }
 
 }  // namespace
