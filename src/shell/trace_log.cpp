@@ -1,6 +1,12 @@
 #include "shell/trace_log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace gw::shell {
@@ -27,6 +33,33 @@ std::optional<std::filesystem::path> TraceLog::PathFromSetting(const char* setti
 
 TraceLog::~TraceLog() { Close(); }
 
+std::FILE* TraceLog::Open(const std::filesystem::path& file) {
+  // Not through a symbolic link (which could point at any file of the user's), never
+  // blocking on a FIFO, and only ever a regular file: anything else is left untouched. The
+  // file is truncated only once it is known to be one.
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    std::fprintf(stderr, "glimwright: trace log \"%s\" not written: %s\n", file.c_str(),
+                 errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fprintf(stderr, "glimwright: trace log \"%s\" not written: not a regular file\n", file.c_str());
+    ::close(fd);
+    return nullptr;
+  }
+  // Writes to a regular file never block; the flag only mattered for the open.
+  if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    std::fprintf(stderr, "glimwright: trace log \"%s\" not written: %s\n", file.c_str(), std::strerror(errno));
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* out = ::fdopen(fd, "wb");
+  if (out == nullptr) ::close(fd);
+  return out;
+}
+
 void TraceLog::Enable(std::filesystem::path file, size_t capBytes) {
   Close();
   file_ = std::move(file);
@@ -46,7 +79,7 @@ void TraceLog::Trace(std::string_view method, std::string_view text) {
   if (!enabled_ || full_) return;
   if (!opened_) {
     opened_ = true;
-    out_ = std::fopen(file_.c_str(), "wbe");
+    out_ = Open(file_);
     if (!out_) return;
     Write(kHead);
   }

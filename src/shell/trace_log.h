@@ -29,8 +29,9 @@ class TraceLog {
 
   // Switches tracing on into that file (opened at the first entry).
   void Enable(std::filesystem::path file, size_t capBytes = kDefaultCapBytes);
-  // Opens the file on first use (truncating it); a file that cannot be opened leaves the
-  // log silent. The text is escaped for HTML.
+  // Opens the file on first use (truncating it); a file that cannot be opened, a symbolic
+  // link and anything but a regular file (a FIFO, a device) leave the log silent, with one
+  // line on stderr saying why. The text is escaped for HTML.
   void Trace(std::string_view method, std::string_view text);
   // Writes the closing tags and closes the file, if it was opened.
   void Close();
@@ -39,6 +40,7 @@ class TraceLog {
   size_t bytesWritten() const { return written_; }
 
  private:
+  static std::FILE* Open(const std::filesystem::path& file);
   void Write(std::string_view s);
 
   std::filesystem::path file_;

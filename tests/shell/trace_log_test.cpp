@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -63,6 +64,51 @@ TEST(TraceLog, OffOrUnopenableIsSilent) {
   TraceLog bad("/nonexistent-dir/for/sure/t.html");
   bad.Trace("X", "y");
   EXPECT_EQ(bad.bytesWritten(), 0u);
+}
+
+// The log writes only into a regular file of its own: a link is not followed (the file it
+// points at stays as it was), a FIFO does not block the program, a device is not written;
+// each says why on stderr and the program goes on with a silent log.
+TEST(TraceLog, RefusesLinksFifosAndDevices) {
+  const auto dir = std::filesystem::temp_directory_path() / ("gw_trace_refuse_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream(dir / "precious") << "keep me";
+  }
+  std::filesystem::create_symlink(dir / "precious", dir / "link.html");
+  ASSERT_EQ(mkfifo((dir / "fifo.html").c_str(), 0600), 0);
+  struct Case {
+    std::filesystem::path file;
+    const char* why;
+  };
+  for (const Case& c : {Case{dir / "link.html", "symbolic link"}, Case{dir / "fifo.html", ""},
+                        Case{"/dev/null", "not a regular file"}, Case{dir, ""}}) {
+    testing::internal::CaptureStderr();
+    {
+      TraceLog log(c.file);
+      log.Trace("CD3DScreensaver::Run", "START");
+      EXPECT_EQ(log.bytesWritten(), 0u) << c.file;
+      log.Trace("CD3DScreensaver::Run", "again");  // tried once only
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("trace log \"" + c.file.string() + "\" not written"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.why), std::string::npos) << err;
+    EXPECT_EQ(err.find("not written", err.find("not written") + 1), std::string::npos) << err;
+  }
+  EXPECT_EQ(Slurp(dir / "precious"), "keep me");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.html"));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.html"));
+
+  // A regular file behind no link is still truncated and written.
+  {
+    std::ofstream(dir / "old.html") << std::string(10000, 'x');
+  }
+  {
+    TraceLog log(dir / "old.html");
+    log.Trace("X", "y");
+  }
+  EXPECT_EQ(Slurp(dir / "old.html").find('x'), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
