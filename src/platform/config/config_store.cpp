@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -44,7 +45,36 @@ bool MakeDirs(const std::filesystem::path& dir) {
   return false;
 }
 
+// A temporary file of an earlier save is "<file>.XXXXXX" (six letters or digits).
+bool IsTemporaryName(const std::string& name, const std::string& file) {
+  if (name.size() != file.size() + 7 || name.compare(0, file.size(), file) != 0 || name[file.size()] != '.')
+    return false;
+  for (size_t i = file.size() + 1; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+void ConfigStore::RemoveStaleTemporaries(const std::filesystem::path& dir, const std::string& fileName,
+                                         std::chrono::seconds minAge) {
+  // Never followed: only regular files of this user, untouched for a while (a save running
+  // in another process right now is not disturbed), are removed.
+  std::error_code ec;
+  const auto now = std::chrono::system_clock::now();
+  std::filesystem::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryName(name, fileName)) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    const auto modified = std::chrono::system_clock::from_time_t(st.st_mtime);
+    if (now - modified < minAge) continue;
+    ::unlink(it->path().c_str());
+  }
+}
 
 std::filesystem::path ConfigStore::DefaultFile() {
   if (const char* dir = std::getenv("GLIMWRIGHT_CONFIG_DIR"); dir && dir[0] != '\0') {
@@ -117,6 +147,9 @@ bool ConfigStore::Save() {
     aside += ".corrupt";
     if (::rename(file_.c_str(), aside.c_str()) != 0 && errno != ENOENT) return false;
   }
+
+  // What a save cut short by a crash or a kill left behind.
+  RemoveStaleTemporaries(dir, file_.filename().string(), kStaleTemporaryAge);
 
   std::string tmpl = (dir / (file_.filename().string() + ".XXXXXX")).string();
   int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);

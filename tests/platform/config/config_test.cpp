@@ -1,9 +1,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -173,6 +175,38 @@ TEST_F(ConfigStoreTest, AtomicReplaceLeavesNoTemporaryAndOldReadersKeepTheirFile
     ++entries;
   }
   EXPECT_EQ(entries, 1);
+}
+
+// A save cut short by a crash leaves "settings.conf.XXXXXX"; the next save removes such
+// files of ours once they are a minute old, and nothing else.
+TEST_F(ConfigStoreTest, SaveRemovesStaleTemporariesOfEarlierSaves) {
+  fs::create_directories(file_.parent_path());
+  const fs::path dir = file_.parent_path();
+  auto make = [&](const std::string& name, int ageSeconds) {
+    std::ofstream(dir / name) << "left";
+    const auto when = fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds);
+    fs::last_write_time(dir / name, when);
+  };
+  make("settings.conf.Ab3dE9", 3600);  // stale: removed
+  make("settings.conf.zzzzzz", 61);    // stale: removed
+  make("settings.conf.Qw12er", 5);     // another save may be writing it: kept
+  make("settings.conf.corrupt", 3600);  // the aside copy: kept
+  make("settings.conf.ab-def", 3600);   // not our pattern: kept
+  make("settings.conf.abcdefg", 3600);  // not our pattern: kept
+  make("other.conf.Ab3dE9", 3600);      // another file's: kept
+  fs::create_directory(dir / "settings.conf.Dir123");  // not a file: kept
+  fs::create_symlink(dir / "other.conf.Ab3dE9", dir / "settings.conf.Lnk123");  // a link: kept
+  fs::last_write_time(dir / "settings.conf.Dir123", fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+  ConfigStore store(file_);
+  store.Load();
+  store.data().WriteDword("K", "W", 1);
+  ASSERT_TRUE(store.Save());
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"settings.conf", "settings.conf.Qw12er", "settings.conf.corrupt",
+                                          "settings.conf.ab-def", "settings.conf.abcdefg", "other.conf.Ab3dE9",
+                                          "settings.conf.Dir123", "settings.conf.Lnk123"}));
 }
 
 TEST_F(ConfigStoreTest, SaveFailureLeavesTheOldFile) {
