@@ -91,10 +91,14 @@ BundleStatus ReadAppendedShow(const std::string& path, std::vector<uint8_t>* sho
   const uint64_t length = GetU64(&t[0]);
   const uint32_t version = GetU32(&t[8]);
   const uint32_t crc = GetU32(&t[12]);
+  const uint32_t reserved = GetU32(&t[16]);
   const uint32_t trailerSize = GetU32(&t[20]);
   if (version != kBundleVersion) {
     return Damaged(error, "format version " + std::to_string(version) + " is not " + std::to_string(kBundleVersion));
   }
+  // A later format may give this field a meaning; version 1 has none, so a value there
+  // means a trailer we would misread.
+  if (reserved != 0) return Damaged(error, "reserved field is " + std::to_string(reserved) + ", not 0");
   if (trailerSize != kBundleTrailerSize) return Damaged(error, "trailer size " + std::to_string(trailerSize));
   if (length == 0) return Damaged(error, "the show is empty");
   if (length > kMaxBundledShowBytes) return Damaged(error, "length " + std::to_string(length) + " is over the limit");

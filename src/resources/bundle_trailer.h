@@ -7,9 +7,9 @@
 //            uint32 reserved (0) | uint32 trailer size (32) | "GWSHOW\r\n" (8 bytes)
 //
 // All numbers little-endian. The magic comes last, so a reader looks at the final 32 bytes
-// of the file. Every field is checked before the show is read: the length must be at least
-// 1, at most kMaxBundledShowBytes and fit in the file before the trailer, and the checksum
-// must match. The executable itself is left as the linker made it.
+// of the file. Every field is checked before the show is read: the version must be 1, the
+// reserved field 0, the length at least 1, at most kMaxBundledShowBytes and fit in the file
+// before the trailer, and the checksum must match. The executable itself is left as the linker made it.
 #include <cstdint>
 #include <span>
 #include <string>

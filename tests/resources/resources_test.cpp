@@ -115,7 +115,8 @@ TEST_F(Bundle, PlainAndDamagedFiles) {
   EXPECT_EQ(gw::res::ReadAppendedShow(std::filesystem::temp_directory_path().string(), &found, &error),
             gw::res::BundleStatus::kNone);
 
-  // Trailer offsets: length at 0 (8 bytes), version at 8, checksum at 12, size at 20.
+  // Trailer offsets: length at 0 (8 bytes), version at 8, checksum at 12, reserved at 16,
+  // size at 20.
   struct Case {
     const char* what;
     size_t offset;
@@ -125,6 +126,7 @@ TEST_F(Bundle, PlainAndDamagedFiles) {
   const size_t t = good.size() - gw::res::kBundleTrailerSize;
   for (const Case& c : {Case{"version", 8, {2, 0, 0, 0}, "format version 2"},
                         Case{"checksum", 12, {0, 0, 0, 0}, "checksum"},
+                        Case{"reserved", 16, {0, 0, 0, 0x80}, "reserved field is 2147483648, not 0"},
                         Case{"size", 20, {33, 0, 0, 0}, "trailer size"},
                         Case{"zero length", 0, {0, 0, 0, 0, 0, 0, 0, 0}, "empty"},
                         Case{"too long for the file", 0, {0, 1, 0, 0, 0, 0, 0, 0}, "longer than the file"},
