@@ -376,6 +376,13 @@ json KeyPointShow(size_t points) {
 // the size of its JSON form (many times larger for a show of small values). Making the JSON
 // tree of this show took over 280 MB; the show itself loads in well under 100 MB.
 TEST(Tool, DumpAndInfoMemoryFollowsTheShowNotItsJson) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit here";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit here";
+#endif
+#endif
   ScratchDir dir;
   constexpr size_t kPoints = 200000;
   const Result compiled = Compile(KeyPointShow(kPoints), dir.Path("big.show"));
