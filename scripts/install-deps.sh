@@ -20,6 +20,8 @@ PACKAGES=(
   libimgui-dev fonts-dejavu-core
   # X server for integration tests, window tools, browser launch
   xvfb xauth x11-utils xdotool xdg-utils libx11-dev
+  # the Debian package: dependencies from the binaries, its checker, descriptor check
+  dpkg-dev file lintian libxml2-utils
 )
 
 SUDO=""

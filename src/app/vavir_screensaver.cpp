@@ -74,7 +74,15 @@ int CVavirScreensaver::SoundDialogProc() { return settings::RunSoundDialog(); }
 
 void CVavirScreensaver::OnUnitSelected(int unit) {
   if (unit < 0 || unit >= kPlayerCount) return;
+  currentUnit_ = unit;
   currentPlayer_ = &players_[static_cast<size_t>(unit)];
+  if (unit > 0 && !currentPlayer_->loaded()) {
+    silentServices_ = services_;
+    silentServices_.mixer = nullptr;
+    currentPlayer_->SetServices(&silentServices_);
+  }
+  // Only the first screen's show sounds; the others would play every sound a second time.
+  sound::SetCurrentSoundOutput(unit == 0 ? soundOutput_ : nullptr);
   SetCurrentDevice(GfxDeviceOf(currentDevice_));
   SetCurrentScreenView(&currentPlayer_->view());
   if (currentPlayer_->store()) SetCurrentResourceStore(currentPlayer_->store());
@@ -89,7 +97,10 @@ HRESULT CVavirScreensaver::AcceptDevice(const shell::DeviceCaps& caps, uint32_t,
 HRESULT CVavirScreensaver::ResetDeviceResources() {
   try {
     // The show's sound objects play through the output once it is open.
-    if (services_.mixer && services_.mixer->sound().Open()) sound::SetCurrentSoundOutput(&services_.mixer->sound());
+    if (services_.mixer && services_.mixer->sound().Open()) {
+      soundOutput_ = &services_.mixer->sound();
+      if (currentUnit_ <= 0) sound::SetCurrentSoundOutput(soundOutput_);
+    }
     if (currentPlayer_ && currentPlayer_->loaded()) currentPlayer_->RestoreAfterReset(musicOpened_);
   } catch (const std::exception& e) {
     shell::Trace().Trace("CVavirScreensaver::ResetDeviceResources", e.what());

@@ -49,6 +49,11 @@ class CVavirScreensaver : public shell::CD3DScreensaver {
   std::array<ScreenPlayer, kPlayerCount> players_;
   ScreenPlayer* currentPlayer_ = nullptr;
   PlayerServices services_;
+  // When every screen plays, the first screen's player has the music and the sounds; the
+  // others play the show silently with these services (the same, without the mixer).
+  PlayerServices silentServices_;
+  int currentUnit_ = -1;
+  audio::SoundOutput* soundOutput_ = nullptr;  // the open sound output, once opened
   int64_t infoShownAt_ = 0;
   bool musicOpened_ = false;  // the mode plays music and the stream opened
 };

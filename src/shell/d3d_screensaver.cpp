@@ -182,7 +182,7 @@ HRESULT CD3DScreensaver::CreateSaverWindows() {
     case SaverMode::FullScreen:
       for (MonitorRecord& monitor : monitors_) {
         if (monitor.monitorHandle == 0) continue;
-        monitor.window = windows_.CreateFullScreenWindow(monitor.screenRect, title_);
+        monitor.window = windows_.CreateFullScreenWindow(monitor.monitorHandle, monitor.screenRect, title_);
         if (monitor.window == 0) return kE_FAIL;
         if (mainWindow_ == 0) mainWindow_ = monitor.window;
       }
@@ -322,12 +322,14 @@ void CD3DScreensaver::ReadScreenSettings() {
   if (registryKeyPath_.empty()) return;
   config::ConfigStore store = config::ConfigStore::OpenDefault();
   gw::shell::ReadScreenSettings(store.data(), registryKeyPath_, monitors_, adapters_, &allScreensSame_);
+  singleScreen_ = !ReadEveryScreenPlays(store.data(), registryKeyPath_);
 }
 
 void CD3DScreensaver::WriteScreenSettings() {
   if (registryKeyPath_.empty()) return;
   config::ConfigStore store = config::ConfigStore::OpenDefault();
   gw::shell::WriteScreenSettings(store.data(), registryKeyPath_, monitors_, adapters_, allScreensSame_);
+  WriteEveryScreenPlays(store.data(), registryKeyPath_, !singleScreen_);
   store.Save();  // a failed write is lost, as with any settings write
 }
 
@@ -336,8 +338,10 @@ void CD3DScreensaver::WriteScreenSettings() {
 namespace gw::shell {
 
 void CD3DScreensaver::ShowDisplaySettings(WindowHandle owner) {
-  DisplaySettingsDialog dialog(monitors_, adapters_, allScreensSame_);
+  bool everyScreenPlays = !singleScreen_;
+  DisplaySettingsDialog dialog(monitors_, adapters_, allScreensSame_, &everyScreenPlays);
   RunDisplaySettingsDialog(dialog);
+  singleScreen_ = !everyScreenPlays;  // Cancel has put the old choice back
 }
 
 }  // namespace gw::shell

@@ -114,6 +114,10 @@ class CD3DScreensaver {
   const std::string& frameRateText() const { return currentFrameRateText_; }
   bool allScreensSame() const { return allScreensSame_; }
   void setAllScreensSame(bool v) { allScreensSame_ = v; }
+  // Off (the default): full screen drives the one screen ChooseAdapter picks and leaves the
+  // others black. On: every screen with a usable adapter that is not left black plays.
+  bool everyScreenPlays() const { return !singleScreen_; }
+  void setEveryScreenPlays(bool v) { singleScreen_ = !v; }
   unsigned mouseMoves() const { return input_.mouseMoves(); }
   const std::string& title() const { return title_; }
   bool hostedByScreenLocker() const { return hostWindow_ != 0; }
@@ -153,7 +157,7 @@ class CD3DScreensaver {
 
   bool useDepthBuffer_ = false;
   bool allowReference_ = false;
-  const bool singleScreen_ = true;
+  bool singleScreen_ = true;  // the "Every Screen Plays" setting, inverted
   bool allScreensSame_ = false;
 
   SaverClock clock_;

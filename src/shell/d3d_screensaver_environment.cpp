@@ -86,11 +86,17 @@ HRESULT CD3DScreensaver::Start3DEnvironment() {
   } else {
     windowed_ = false;
     int chosen = ChooseAdapter();
-    // One screen shows the saver; the others stay black.
-    for (AdapterRecord& a : adapters_) a.leaveBlack = true;
+    if (singleScreen_) {
+      // One screen shows the saver; the others stay black.
+      for (AdapterRecord& a : adapters_) a.leaveBlack = true;
+    } else if (chosen >= 0 && std::all_of(adapters_.begin(), adapters_.end(),
+                                          [](const AdapterRecord& a) { return a.leaveBlack; })) {
+      // Every screen left black would show nothing at all: the picked screen plays.
+      adapters_[chosen].leaveBlack = false;
+    }
     if (chosen < 0) {
       SetError(kE_NoCompatibleDevices, UnusableAdaptersCause());
-    } else {
+    } else if (singleScreen_) {
       adapters_[chosen].leaveBlack = false;
     }
     for (MonitorRecord& monitor : monitors_) {

@@ -1,5 +1,6 @@
 #include "shell/display_settings_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "shell/device_lists.h"
@@ -58,14 +59,52 @@ const char* DisplaySettingsString(int id) {
 }
 
 DisplaySettingsDialog::DisplaySettingsDialog(const std::vector<MonitorRecord>& monitors,
-                                             std::vector<AdapterRecord>& adapters, bool& allScreensSame)
+                                             std::vector<AdapterRecord>& adapters, bool& allScreensSame,
+                                             bool* everyScreenPlays)
     : monitors_(monitors),
       adapters_(adapters),
       allScreensSame_(allScreensSame),
       savedAdapters_(adapters),
-      savedAllScreensSame_(allScreensSame) {
-  adapter_ = ChooseAdapter(monitors_, adapters_);
-  monitor_ = Adapter() ? Adapter()->monitorIndex : -1;
+      savedAllScreensSame_(allScreensSame),
+      everyScreenPlays_(everyScreenPlays),
+      savedEveryScreenPlays_(everyScreenPlays && *everyScreenPlays) {
+  PickShownMonitor();
+  Refresh();
+}
+
+bool DisplaySettingsDialog::Tabbed() const {
+  return everyScreenPlays_ && *everyScreenPlays_ && monitors_.size() >= 2;
+}
+
+void DisplaySettingsDialog::PickShownMonitor() {
+  if (Tabbed()) {
+    tab_ = std::clamp(tab_, 0, static_cast<int>(monitors_.size()) - 1);
+    monitor_ = tab_;
+    adapter_ = monitors_[tab_].adapterIndex;
+  } else {
+    adapter_ = ChooseAdapter(monitors_, adapters_);
+    monitor_ = Adapter() ? Adapter()->monitorIndex : -1;
+  }
+}
+
+void DisplaySettingsDialog::SetEveryScreenPlays(bool on) {
+  if (!everyScreenPlays_ || monitors_.size() < 2) return;
+  *everyScreenPlays_ = on;
+  PickShownMonitor();
+  Refresh();
+}
+
+void DisplaySettingsDialog::SelectMonitor(int tab) {
+  if (!Tabbed() || tab < 0 || tab >= static_cast<int>(monitors_.size())) return;
+  tab_ = tab;
+  PickShownMonitor();
+  Refresh();
+}
+
+void DisplaySettingsDialog::SetLeaveBlack(bool black) {
+  AdapterRecord* a = Adapter();
+  if (!a || !view_.usageEnabled) return;
+  a->leaveBlack = black;
   Refresh();
 }
 
@@ -89,8 +128,17 @@ void DisplaySettingsDialog::Refresh() {
   view_.renderingText = DisplaySettingsString(rendering);
   view_.disableEnabled = a && a->hardwareUsable;
   view_.disableChecked = a && a->disableHardware;
-  // This dialog has no monitor-usage buttons, so "nothing" is never checked.
-  view_.modesEnabled = true;
+  view_.everyScreenEnabled = everyScreenPlays_ && monitors_.size() >= 2;
+  view_.everyScreenPlays = everyScreenPlays_ && *everyScreenPlays_;
+  if (Tabbed()) {
+    for (size_t m = 0; m < monitors_.size(); ++m) view_.monitorTabs.push_back("Monitor " + std::to_string(m + 1));
+    view_.selectedTab = tab_;
+    view_.usageEnabled = a && ((a->hasHardware && !a->disableHardware && a->hardwareUsable) || a->softwareUsable);
+    // A monitor that cannot play shows "nothing" checked.
+    view_.leaveBlackChecked = !view_.usageEnabled || a->leaveBlack;
+  }
+  // One screen playing has no usage buttons, so "nothing" is never checked there.
+  view_.modesEnabled = !view_.leaveBlackChecked;
   view_.modes.push_back({DisplaySettingsString(2012), -1});
   if (a && a->chosenKind >= 0 && a->chosenKind < static_cast<int>(a->deviceKinds.size())) {
     const DeviceKindRecord& kind = a->deviceKinds[a->chosenKind];
@@ -149,6 +197,8 @@ void DisplaySettingsDialog::SelectMode(int item) {
 void DisplaySettingsDialog::Cancel() {
   adapters_ = savedAdapters_;
   allScreensSame_ = savedAllScreensSame_;
+  if (everyScreenPlays_) *everyScreenPlays_ = savedEveryScreenPlays_;
+  PickShownMonitor();
   Refresh();
 }
 

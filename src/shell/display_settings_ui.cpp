@@ -21,6 +21,27 @@ void GroupBox(const char* title, float height, const std::function<void()>& body
 bool DrawDisplaySettings(DisplaySettingsDialog& dialog, const ShowMessageFn& showHelp) {
   bool open = true;
   const auto& v = dialog.view();
+  // With one monitor there is nothing to choose: the dialog stays as it always was.
+  bool everyScreen = v.everyScreenPlays;
+  if (v.everyScreenEnabled && ImGui::Checkbox("Every screen plays", &everyScreen)) {
+    dialog.SetEveryScreenPlays(everyScreen);
+  }
+  if (!v.monitorTabs.empty() && ImGui::BeginTabBar("monitors")) {
+    for (int i = 0; i < static_cast<int>(v.monitorTabs.size()); ++i) {
+      // Only a click selects a tab: the bar must not fight the dialog's own choice.
+      if (ImGui::BeginTabItem(v.monitorTabs[i].c_str())) {
+        if (i != v.selectedTab) dialog.SelectMonitor(i);
+        ImGui::EndTabItem();
+      }
+    }
+    ImGui::EndTabBar();
+    GroupBox("Monitor usage", 58, [&] {
+      ImGui::BeginDisabled(!v.usageEnabled);
+      if (ImGui::RadioButton("Display screen saver on this monitor", !v.leaveBlackChecked)) dialog.SetLeaveBlack(false);
+      if (ImGui::RadioButton("Display nothing on this monitor", v.leaveBlackChecked)) dialog.SetLeaveBlack(true);
+      ImGui::EndDisabled();
+    });
+  }
   GroupBox("Video Adapter", 108, [&] {
     ImGui::TextUnformatted("Name:");
     ImGui::SameLine(90);
@@ -67,7 +88,8 @@ bool DrawDisplaySettings(DisplaySettingsDialog& dialog, const ShowMessageFn& sho
 
 void RunDisplaySettingsDialog(DisplaySettingsDialog& dialog) {
   gw::ui::DialogHost host;
-  if (!host.Open("Display Settings", kDisplaySettingsWidth, kDisplaySettingsHeight)) return;
+  const int height = kDisplaySettingsHeight + (dialog.view().everyScreenEnabled ? kMonitorTabsHeight : 0);
+  if (!host.Open("Display Settings", kDisplaySettingsWidth, height)) return;
   bool done = false;
   host.RunModal([&] {
     done = !DrawDisplaySettings(dialog, [&](const std::string& title, const std::string& text) {

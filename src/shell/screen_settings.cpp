@@ -43,6 +43,14 @@ void ReadScreenSettings(const config::ConfigData& store, const std::string& keyP
   }
 }
 
+bool ReadEveryScreenPlays(const config::ConfigData& store, const std::string& keyPath) {
+  return store.ReadDword(keyPath, "Every Screen Plays").value_or(0) != 0;
+}
+
+void WriteEveryScreenPlays(config::ConfigData& store, const std::string& keyPath, bool everyScreenPlays) {
+  store.WriteDword(keyPath, "Every Screen Plays", everyScreenPlays ? 1 : 0);
+}
+
 bool ScreenDisablesHardware(const config::ConfigData& store, const std::string& keyPath, int monitorIndex,
                             const std::array<uint8_t, 16>& adapterId) {
   const std::string key = ScreenKeyPath(keyPath, monitorIndex);

@@ -1,6 +1,6 @@
 #pragma once
 // The per-monitor display choices kept in the settings store under the saver's key:
-// "AllScreensSame", and per monitor with an adapter a subkey "Screen <n>" (n from 1) with
+// "AllScreensSame", "Every Screen Plays", and per monitor with an adapter a subkey "Screen <n>" (n from 1) with
 // "Leave Black", "Disable Hardware", "Width", "Height", "Format" and "Adapter ID".
 #include <string>
 #include <vector>
@@ -21,6 +21,11 @@ void ReadScreenSettings(const config::ConfigData& store, const std::string& keyP
 void WriteScreenSettings(config::ConfigData& store, const std::string& keyPath,
                          const std::vector<MonitorRecord>& monitors, const std::vector<AdapterRecord>& adapters,
                          bool allScreensSame);
+
+// Whether every screen with an adapter plays the show ("Every Screen Plays"), instead of the
+// one screen the saver picks; off when absent.
+bool ReadEveryScreenPlays(const config::ConfigData& store, const std::string& keyPath);
+void WriteEveryScreenPlays(config::ConfigData& store, const std::string& keyPath, bool everyScreenPlays);
 
 // Whether "Disable Hardware" is on for the screen `monitorIndex` (0 for "Screen 1") driven by
 // the adapter `adapterId`. Like every adapter-specific value it counts only when the

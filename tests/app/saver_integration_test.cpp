@@ -509,6 +509,83 @@ TEST_F(SaverTest, DemoMusicPlaysUnlessMuted) {
   }
 }
 
+// A virtual X server of its own with two screens (:N.0 and :N.1), each a display of the saver.
+class TwoScreenServer {
+ public:
+  TwoScreenServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-screen", "0", "320x240x24",
+                                     "-screen", "1", "320x240x24"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    close(fds[1]);
+    // The server writes its display number once it accepts connections.
+    std::string number;
+    char c = 0;
+    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~TwoScreenServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// Full screen on two screens: by default the saver plays on one and leaves the other black;
+// with "Every Screen Plays" set, both play the show.
+TEST_F(SaverTest, EveryScreenPlaysOnBothScreensOnlyWhenChosen) {
+  if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "needs Xvfb";
+  TwoScreenServer server;
+  ASSERT_FALSE(server.name().empty()) << "Xvfb with two screens did not start";
+  Display* two = XOpenDisplay(server.name().c_str());
+  ASSERT_NE(two, nullptr);
+  ASSERT_EQ(ScreenCount(two), 2);
+  for (bool every : {false, true}) {
+    SCOPED_TRACE(every ? "every screen" : "one screen");
+    const fs::path xdg = dir / (every ? "xdg-every" : "xdg-one");
+    fs::create_directories(xdg / "glimwright");
+    if (every) {
+      std::ofstream settings(xdg / "glimwright" / "settings.conf");
+      gw::config::ConfigData data;
+      data.WriteDword("Software\\Brimvale\\Tessaline\\Screensaver\\", "Every Screen Plays", 1);
+      settings << gw::config::Serialize(data);
+    }
+    fs::remove(trace);
+    SaverProcess saver({showExe, "/s"}, Env({"DISPLAY=" + server.name(), "XDG_CONFIG_HOME=" + xdg.string()}));
+    ASSERT_TRUE(saver.started());
+    ASSERT_TRUE(WaitForFrames(20, 60)) << Slurp(trace).substr(0, 2000);
+    std::vector<bool> showing;
+    for (int screen = 0; screen < 2; ++screen) {
+      Window root = RootWindow(two, screen);
+      XImage* image = XGetImage(two, root, 160, 120, 1, 1, AllPlanes, ZPixmap);
+      ASSERT_NE(image, nullptr);
+      const unsigned long px = XGetPixel(image, 0, 0);
+      XDestroyImage(image);
+      const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+      showing.push_back(std::abs(r - kSolidR) <= 24 && std::abs(g - kSolidG) <= 24 && std::abs(b - kSolidB) <= 24);
+      if (!showing.back()) EXPECT_EQ(r + g + b, 0) << "screen " << screen << " neither plays nor is black";
+    }
+    EXPECT_TRUE(showing[0]);
+    EXPECT_EQ(showing[1], every);
+    kill(saver.pid(), SIGTERM);
+    int status = 0;
+    ASSERT_TRUE(saver.Wait(10, &status));
+  }
+  XCloseDisplay(two);
+}
+
 TEST_F(SaverTest, ConfigModeShowsTheSettingsDialog) {
   SaverProcess saver({exe, "/c"}, Env());
   ASSERT_TRUE(saver.started());

@@ -106,6 +106,70 @@ TEST_F(DialogTest, HelpAndRenderingTextsByAdapterAbilities) {
   }
 }
 
+// Two monitors: the second one's adapter can only draw in software.
+struct TwoMonitorDialogTest : DialogTest {
+  bool everyScreen = false;
+  void SetUp() override {
+    DialogTest::SetUp();
+    monitors.resize(2);
+    adapters.resize(2);
+    monitors[1].adapterIndex = 1;
+    monitors[1].adapterName = "Second GPU";
+    AdapterRecord& b = adapters[1];
+    b = adapters[0];
+    b.monitorIndex = 1;
+    b.hasHardware = b.hardwareUsable = false;
+  }
+};
+
+TEST_F(TwoMonitorDialogTest, EveryScreenShowsATabPerMonitorWithItsUsage) {
+  DisplaySettingsDialog dialog(monitors, adapters, reverse, &everyScreen);
+  EXPECT_TRUE(dialog.view().everyScreenEnabled);
+  EXPECT_TRUE(dialog.view().monitorTabs.empty());  // one screen plays: the picked adapter, no tabs
+  EXPECT_EQ(dialog.view().adapterName, "Test GPU");
+  EXPECT_TRUE(dialog.view().modesEnabled);
+
+  dialog.SetEveryScreenPlays(true);
+  EXPECT_TRUE(everyScreen);
+  EXPECT_EQ(dialog.view().monitorTabs, (std::vector<std::string>{"Monitor 1", "Monitor 2"}));
+  dialog.SelectMonitor(1);
+  EXPECT_EQ(dialog.view().adapterName, "Second GPU");
+  EXPECT_EQ(dialog.view().renderingText, DisplaySettingsString(2211));
+  EXPECT_TRUE(dialog.view().usageEnabled);
+  EXPECT_FALSE(dialog.view().leaveBlackChecked);
+
+  dialog.SetLeaveBlack(true);  // "Display nothing on this monitor" turns its modes off
+  EXPECT_TRUE(adapters[1].leaveBlack);
+  EXPECT_FALSE(adapters[0].leaveBlack);
+  EXPECT_FALSE(dialog.view().modesEnabled);
+  dialog.SelectMonitor(5);  // no such tab: ignored
+  EXPECT_EQ(dialog.view().selectedTab, 1);
+
+  dialog.Cancel();  // back to one screen, both monitors playing
+  EXPECT_FALSE(everyScreen);
+  EXPECT_FALSE(adapters[1].leaveBlack);
+  EXPECT_TRUE(dialog.view().monitorTabs.empty());
+}
+
+TEST_F(TwoMonitorDialogTest, AMonitorThatCannotDrawShowsNothingCheckedAndDisabled) {
+  adapters[1].hasSoftware = adapters[1].softwareUsable = false;
+  everyScreen = true;
+  DisplaySettingsDialog dialog(monitors, adapters, reverse, &everyScreen);
+  dialog.SelectMonitor(1);
+  EXPECT_FALSE(dialog.view().usageEnabled);
+  EXPECT_TRUE(dialog.view().leaveBlackChecked);
+  dialog.SetLeaveBlack(false);  // disabled buttons do nothing
+  EXPECT_TRUE(dialog.view().leaveBlackChecked);
+}
+
+TEST_F(DialogTest, OneMonitorOffersNoEveryScreenChoice) {
+  bool everyScreen = false;
+  DisplaySettingsDialog dialog(monitors, adapters, reverse, &everyScreen);
+  EXPECT_FALSE(dialog.view().everyScreenEnabled);
+  dialog.SetEveryScreenPlays(true);
+  EXPECT_FALSE(everyScreen);
+}
+
 TEST(DisplaySettingsStrings, EveryHelpAndRenderingStringExistsAndDiffers) {
   std::set<std::string> seen;
   for (int id = 2200; id <= 2212; ++id) {

@@ -156,7 +156,7 @@ class FakeWindows : public WindowSystem {
     windows[next] = {std::move(kind), r, parent};
     return next++;
   }
-  WindowHandle CreateFullScreenWindow(const Rect& screen, const std::string&) override {
+  WindowHandle CreateFullScreenWindow(MonitorHandle, const Rect& screen, const std::string&) override {
     return Make("fullscreen", screen);
   }
   WindowHandle CreatePreviewWindow(WindowHandle parent, const std::string&) override {

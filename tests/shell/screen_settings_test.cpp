@@ -42,6 +42,15 @@ TEST_F(ScreenSettingsTest, RoundTrip) {
   EXPECT_TRUE(fresh[0].disableHardware);
 }
 
+TEST_F(ScreenSettingsTest, EveryScreenPlaysIsOffUntilWritten) {
+  EXPECT_FALSE(ReadEveryScreenPlays(store, kKey));
+  WriteEveryScreenPlays(store, kKey, true);
+  EXPECT_EQ(store.ReadDword(kKey, "Every Screen Plays"), 1u);
+  EXPECT_TRUE(ReadEveryScreenPlays(store, kKey));
+  WriteEveryScreenPlays(store, kKey, false);
+  EXPECT_FALSE(ReadEveryScreenPlays(store, kKey));
+}
+
 TEST_F(ScreenSettingsTest, AnotherAdaptersIdKeepsOnlyLeaveBlack) {
   std::string screen1 = std::string(kKey) + "Screen 1";
   store.WriteBinary(screen1, "Adapter ID", std::vector<uint8_t>(16, 0x99));

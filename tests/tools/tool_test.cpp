@@ -187,6 +187,11 @@ TEST(Tool, BadArgumentsExitOneWithAMessage) {
     EXPECT_EQ(r.status, 0) << command;
     EXPECT_TRUE(Contains(r.out, std::string("usage: glimwright-tool ") + command)) << r.out;
   }
+  const Result help = RunTool({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* section : {"commands:", "environment:", "files:", "/libexec/xscreensaver/glimwright"}) {
+    EXPECT_TRUE(Contains(help.out, section)) << section << "\n" << help.out;
+  }
 }
 
 TEST(Tool, BadShowsExitOneNamingTheByteOffset) {

@@ -86,6 +86,14 @@ const std::vector<Command>& Commands() {
 void PrintUsage(FILE* out) {
   std::fprintf(out, "usage: glimwright-tool COMMAND [ARGS]   (glimwright-tool COMMAND --help for more)\n\ncommands:\n");
   for (const Command& c : Commands()) std::fprintf(out, "  %-8s %s\n", c.name, c.summary);
+  std::fputs("\nenvironment:\n"
+             "  The tool reads no variables of its own; `render` draws through EGL without a display,\n"
+             "  so Mesa's variables apply (LP_NUM_THREADS: threads of the software renderer).\n"
+             "\nfiles:\n"
+             "  " GW_INSTALLED_SAVER_PATH "   the installed saver `bundle` copies\n"
+             "  when no --saver is given and none stands beside the tool.\n"
+             "\nA show is untrusted input: it is read within fixed limits and nothing it carries runs.\n",
+             out);
 }
 
 int Fail(const std::string& command, const std::string& message) {

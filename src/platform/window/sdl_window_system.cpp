@@ -108,9 +108,16 @@ std::vector<MonitorInfo> SdlWindowSystem::EnumerateMonitors() {
   return out;
 }
 
-WindowHandle SdlWindowSystem::CreateFullScreenWindow(const Rect& screen, const std::string& title) {
+WindowHandle SdlWindowSystem::CreateFullScreenWindow(MonitorHandle monitor, const Rect& screen,
+                                                     const std::string& title) {
   if (!ok_) return 0;
-  SDL_Window* w = SDL_CreateWindow(title.c_str(), screen.left, screen.top, screen.width(), screen.height(),
+  // The window goes on its display by number: displays that are separate X screens all
+  // start at (0, 0), so a position alone would put every window on the first.
+  const int display = static_cast<int>(monitor) - 1;
+  const bool known = display >= 0 && display < SDL_GetNumVideoDisplays();
+  const int x = known ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED_DISPLAY(display)) : screen.left;
+  const int y = known ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED_DISPLAY(display)) : screen.top;
+  SDL_Window* w = SDL_CreateWindow(title.c_str(), x, y, screen.width(), screen.height(),
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                                        SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_FULLSCREEN_DESKTOP);
   return Register(w, 0, 0, "SDL_CreateWindow (full screen)");

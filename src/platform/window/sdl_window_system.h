@@ -23,7 +23,7 @@ class SdlWindowSystem final : public WindowSystem {
   SDL_Window* SdlWindow(WindowHandle window) const;
 
   std::vector<MonitorInfo> EnumerateMonitors() override;
-  WindowHandle CreateFullScreenWindow(const Rect& screen, const std::string& title) override;
+  WindowHandle CreateFullScreenWindow(MonitorHandle monitor, const Rect& screen, const std::string& title) override;
   WindowHandle CreatePreviewWindow(WindowHandle parent, const std::string& title) override;
   WindowHandle AdoptHostWindow(WindowHandle host) override;
   WindowHandle CreateTestWindow(const Rect& client, const std::string& title) override;

@@ -24,8 +24,9 @@ class WindowSystem {
   // The monitors in the system's order (at most nine are used).
   virtual std::vector<MonitorInfo> EnumerateMonitors() = 0;
 
-  // A borderless, topmost window covering a monitor (0 on failure).
-  virtual WindowHandle CreateFullScreenWindow(const Rect& screen, const std::string& title) = 0;
+  // A borderless, topmost window covering the monitor `monitor` (an EnumerateMonitors handle)
+  // whose rectangle is `screen` (0 on failure).
+  virtual WindowHandle CreateFullScreenWindow(MonitorHandle monitor, const Rect& screen, const std::string& title) = 0;
   // A window inside the host's window, filling its client area.
   virtual WindowHandle CreatePreviewWindow(WindowHandle parent, const std::string& title) = 0;
   // The host's own window, drawn into directly (a screen-locker host).
