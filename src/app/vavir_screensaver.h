@@ -11,6 +11,10 @@
 #include "app/settings/preferences.h"
 #include "shell/d3d_screensaver.h"
 
+namespace gw::audio {
+class SoundOutput;
+}
+
 namespace gw::app {
 
 // The settings key under which the preferences and the per-screen display settings live.

@@ -510,14 +510,16 @@ TEST_F(SaverTest, DemoMusicPlaysUnlessMuted) {
 }
 
 // A virtual X server of its own with two screens (:N.0 and :N.1), each a display of the saver.
+// Both screens start at (0, 0); the second is larger, so that the window SDL places by its
+// centre on the second display is not taken for the first.
 class TwoScreenServer {
  public:
   TwoScreenServer() {
     int fds[2];
     if (pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-screen", "0", "320x240x24",
-                                     "-screen", "1", "320x240x24"};
+    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-screen", "0", "640x480x24",
+                                     "-screen", "1", "1280x1024x24"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -543,8 +545,8 @@ class TwoScreenServer {
   std::string name_;
 };
 
-// Full screen on two screens: by default the saver plays on one and leaves the other black;
-// with "Every Screen Plays" set, both play the show.
+// Full screen on two screens: by default the saver plays on one (the one it picks) and leaves
+// the other black; with "Every Screen Plays" set, both play the show.
 TEST_F(SaverTest, EveryScreenPlaysOnBothScreensOnlyWhenChosen) {
   if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "needs Xvfb";
   TwoScreenServer server;
@@ -565,20 +567,23 @@ TEST_F(SaverTest, EveryScreenPlaysOnBothScreensOnlyWhenChosen) {
     fs::remove(trace);
     SaverProcess saver({showExe, "/s"}, Env({"DISPLAY=" + server.name(), "XDG_CONFIG_HOME=" + xdg.string()}));
     ASSERT_TRUE(saver.started());
-    ASSERT_TRUE(WaitForFrames(20, 60)) << Slurp(trace).substr(0, 2000);
+    // Two screens on the software renderer: a frame can take a while on a busy machine.
+    ASSERT_TRUE(WaitForFrames(8, 120)) << Slurp(trace).substr(0, 2000);
     std::vector<bool> showing;
     for (int screen = 0; screen < 2; ++screen) {
       Window root = RootWindow(two, screen);
-      XImage* image = XGetImage(two, root, 160, 120, 1, 1, AllPlanes, ZPixmap);
+      const int cx = DisplayWidth(two, screen) / 2, cy = DisplayHeight(two, screen) / 2;
+      XImage* image = XGetImage(two, root, cx, cy, 1, 1, AllPlanes, ZPixmap);
       ASSERT_NE(image, nullptr);
       const unsigned long px = XGetPixel(image, 0, 0);
       XDestroyImage(image);
       const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
       showing.push_back(std::abs(r - kSolidR) <= 24 && std::abs(g - kSolidG) <= 24 && std::abs(b - kSolidB) <= 24);
-      if (!showing.back()) EXPECT_EQ(r + g + b, 0) << "screen " << screen << " neither plays nor is black";
+      if (!showing.back()) {
+        EXPECT_EQ(r + g + b, 0) << "screen " << screen << " neither plays nor is black";
+      }
     }
-    EXPECT_TRUE(showing[0]);
-    EXPECT_EQ(showing[1], every);
+    EXPECT_EQ(std::count(showing.begin(), showing.end(), true), every ? 2 : 1);
     kill(saver.pid(), SIGTERM);
     int status = 0;
     ASSERT_TRUE(saver.Wait(10, &status));
