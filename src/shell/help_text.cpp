@@ -27,15 +27,15 @@ constexpr HelpEntry kEnvironment[] = {
      "The trace log: 1 writes it beside the executable (its path with .html appended), any other value is "
      "the log's path; unset or 0 writes none."},
     {"DISPLAY", "The X display to draw on (XWayland under Wayland)."},
-    {"TMPDIR", "Where the show's music files are copied while they play (default /tmp)."},
+    {"TMPDIR", "Where a music file that cannot play from memory is copied while it plays (default /tmp)."},
 };
 
 constexpr HelpEntry kFiles[] = {
     {"$XDG_CONFIG_HOME/glimwright/settings.conf",
-     "The preferences: sound volume, balance and mute, picture position, and the display settings of each "
-     "screen."},
+     "The preferences: sound volume, balance and mute, picture position, whether every screen plays, and the "
+     "display settings of each screen."},
     {"<executable>.html", "The trace log, when GLIMWRIGHT_TRACE is 1."},
-    {"$TMPDIR/glimwright-audio-*/", "Temporary copies of the show's music files, removed when the saver ends."},
+    {"$TMPDIR/glimwright-audio-*/", "Temporary copies of music files that cannot play from memory, removed when the saver ends."},
 };
 
 constexpr HelpSection kSections[] = {
