@@ -41,10 +41,6 @@ using gw::RegistryKind;
 // Names of the table that have no class yet. Whoever builds one of them registers it and
 // removes its name here; the list is empty once every class of a show can be read.
 const std::set<std::u16string_view> kNotYetBuilt = {
-    u"DS_AnimatedFont",
-    u"DS_StaticTextConstructor",
-    u"DS_ScrollingTextConstructor",
-    u"DS_TextLinkConstructor",
 };
 
 // One registered class, whichever registry holds it.
