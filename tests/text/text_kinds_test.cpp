@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -546,6 +548,41 @@ TEST(AnimatedFont, StreamBlock) {
   for (uint32_t i = 0; i <= DS_AnimatedFont::kMaxGlyphs; ++i) big.Link(u"", 0);
   big.Str(u"DS_StaticGenerator").U32(1).Vec(5, 6, 0).TexBlock(tex);
   EXPECT_THROW(ptest::ReadKind<DS_AnimatedFont>(big.Get()), gw::HResultException);
+}
+
+
+// ---------------------------------------------------------------------------------------
+// The fuzz seeds of the text kinds read completely, so the fuzzers start inside the kinds.
+
+std::vector<uint8_t> SeedBytes(const std::string& relative) {
+  const char* root = std::getenv("GW_SOURCE_DIR");
+  const std::string path = std::string(root != nullptr ? root : "../..") + "/fuzz/" + relative;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  std::vector<uint8_t> bytes;
+  if (f == nullptr) return bytes;
+  for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+  std::fclose(f);
+  return bytes;
+}
+
+template <class Kind>
+void ExpectSeedReads(const std::string& relative) {
+  SCOPED_TRACE(relative);
+  const std::vector<uint8_t> bytes = SeedBytes(relative);
+  ASSERT_FALSE(bytes.empty());
+  size_t left = 99;
+  auto kind = ReadKind<Kind>(bytes, &left);
+  EXPECT_EQ(left, 0u);
+}
+
+TEST(TextSeeds, EveryFuzzSeedOfTheTextKindsReadsToTheEnd) {
+  spritetest::SpriteScope scope(1000, 500);
+  ExpectSeedReads<DS_StaticTextConstructor>("sprite_objects/corpus/static_text_v3.bin");
+  ExpectSeedReads<DS_StaticTextConstructor>("sprite_objects/corpus/static_text_v1_always_on.bin");
+  ExpectSeedReads<DS_ScrollingTextConstructor>("sprite_objects/corpus/scrolling_text_period0_v2.bin");
+  ExpectSeedReads<DS_ScrollingTextConstructor>("sprite_objects/corpus/scrolling_text_v1.bin");
+  ExpectSeedReads<DS_TextLinkConstructor>("sprite_objects/corpus/text_link_v1.bin");
+  ExpectSeedReads<DS_AnimatedFont>("particles/corpus/animated_font");
 }
 
 }  // namespace
