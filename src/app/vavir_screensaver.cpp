@@ -49,6 +49,7 @@ CVavirScreensaver::~CVavirScreensaver() {
   SetCurrentScreenView(nullptr);
   SetCurrentResourceStore(nullptr);
   if (services_.mixer && sound::CurrentSoundOutput() == &services_.mixer->sound()) sound::SetCurrentSoundOutput(nullptr);
+  if (text::CurrentTextLinkHandler() == &linkHandler_) text::SetTextLinkHandler(nullptr);
 }
 
 HRESULT CVavirScreensaver::Prepare(const std::u16string& commandLine) {
@@ -60,7 +61,14 @@ HRESULT CVavirScreensaver::Prepare(const std::u16string& commandLine) {
     // The first file then starts at the user's level: a muted saver never sounds.
     if (musicOpened_) sound::ApplyMusicVolume(services_.mixer->music(), services_.readSoundPreferences());
   }
+  // Only the test window, where the user sits at an unlocked desktop, may open a link.
+  if (!errorFlag_ && mode_ == shell::SaverMode::Windowed) text::SetTextLinkHandler(&linkHandler_);
   return hr;
+}
+
+void CVavirScreensaver::SaverProc(const shell::SaverEvent& event) {
+  if (mode_ == shell::SaverMode::Windowed && currentPlayer_ != nullptr) DeliverPointer(currentPlayer_->slideshow(), event);
+  CD3DScreensaver::SaverProc(event);
 }
 
 void CVavirScreensaver::ShowConfigDialog() { settings::RunSettingsDialog(*this); }

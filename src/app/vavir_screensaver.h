@@ -9,6 +9,7 @@
 
 #include "app/screen_player.h"
 #include "app/settings/preferences.h"
+#include "app/text_links.h"
 #include "shell/d3d_screensaver.h"
 
 namespace gw::audio {
@@ -41,6 +42,9 @@ class CVavirScreensaver : public shell::CD3DScreensaver {
   HRESULT Draw() override;
   HRESULT ReleaseVolatileResources() override;
   void OnMediaEvent(int code) override;
+  // In the windowed test mode, pointer moves and presses also go to the text links of the
+  // slide on screen; then the shell's handling.
+  void SaverProc(const shell::SaverEvent& event) override;
 
   ScreenPlayer& player(int index) { return players_.at(static_cast<size_t>(index)); }
   ScreenPlayer* currentPlayer() const { return currentPlayer_; }
@@ -60,6 +64,8 @@ class CVavirScreensaver : public shell::CD3DScreensaver {
   audio::SoundOutput* soundOutput_ = nullptr;  // the open sound output, once opened
   int64_t infoShownAt_ = 0;
   bool musicOpened_ = false;  // the mode plays music and the stream opened
+  // Installed for text links in the windowed test mode only.
+  WebTextLinkHandler linkHandler_;
 };
 
 }  // namespace gw::app
