@@ -47,13 +47,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xsecurelock")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "animated slideshow screen saver")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "animated slideshow screen saver
- Glimwright plays shows: slides with a background picture and water, fire,
- light, particles, creatures and text laid over it, fading from one slide to
- the next, with a slow camera and music. It runs inside xscreensaver and
- screen lockers, full screen, in a preview or a test window.
- .
- glimwright-tool compiles, inspects, renders and bundles shows.")
+# CPack puts the summary first and indents the rest; an empty line separates paragraphs.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Glimwright plays shows: slides with a background picture and water, fire,
+light, particles, creatures and text laid over it, fading from one slide to
+the next, with a slow camera and music. It runs inside xscreensaver and
+screen lockers, full screen, in a preview or a test window.
+
+glimwright-tool compiles, inspects, renders and bundles shows.")
 # Installed files are owned by root with the usual modes, whatever the build tree had.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

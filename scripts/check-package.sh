@@ -4,31 +4,11 @@
 # sudo); CI runs it after scripts/package.sh.
 #
 #   scripts/check-package.sh PACKAGE.deb
+#   (scripts/check-package.sh --run-saver: only the run of the installed saver, on $DISPLAY;
+#   the script calls itself so under xvfb-run when there is no display)
 set -euo pipefail
-deb=$(realpath "$1")
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 fail() { echo "check-package: $*" >&2; exit 1; }
-
 saver=/usr/libexec/xscreensaver/glimwright
-descriptor=/usr/share/xscreensaver/config/glimwright.xml
-installed=("$saver" "$descriptor" /usr/bin/glimwright-tool /usr/libexec/xsecurelock/saver_glimwright
-           /usr/share/man/man6/glimwright.6.gz /usr/share/man/man1/glimwright-tool.1.gz
-           /usr/share/applications/screensavers/glimwright.desktop /usr/share/doc/glimwright/copyright)
-
-if dpkg-query -W glimwright >/dev/null 2>&1; then $SUDO dpkg -r glimwright >/dev/null; fi
-# apt resolves the dependencies dpkg-shlibdeps computed (all present on a machine that built it).
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "$deb" >/dev/null
-for f in "${installed[@]}"; do [ -e "$f" ] || fail "the package did not install $f"; done
-[ -x "$saver" ] || fail "$saver is not executable"
-[ "$(readlink -f /usr/libexec/xsecurelock/saver_glimwright)" = "$saver" ] || fail "the xsecurelock link does not reach $saver"
-
-# xscreensaver's settings list a saver by its descriptor: well-formed XML whose screensaver
-# element names the program in the hack folder.
-if command -v xmllint >/dev/null; then xmllint --noout "$descriptor" || fail "$descriptor is not well-formed"; fi
-grep -q '<screensaver name="glimwright"' "$descriptor" || fail "$descriptor does not name the saver glimwright"
-/usr/bin/glimwright-tool classes | grep -q '^DS_WaterFX' || fail "the installed glimwright-tool does not list its classes"
-"$saver" --help | grep -q XSCREENSAVER_WINDOW || fail "the installed saver's --help does not list its environment"
 
 # The installed saver plays the built-in demo in the window a screen locker gives it (the
 # root window of a virtual X server, as xscreensaver's -root does) and ends on SIGTERM.
@@ -48,12 +28,38 @@ run_in_host_window() {
   [ "$status" -eq 0 ] || { cat "$log/stderr" >&2; fail "the installed saver ended with status $status"; }
   rm -rf "$log"
 }
-export -f run_in_host_window fail
-export saver
+if [ "${1:-}" = --run-saver ]; then
+  run_in_host_window
+  exit 0
+fi
+deb=$(realpath "$1")
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+descriptor=/usr/share/xscreensaver/config/glimwright.xml
+installed=("$saver" "$descriptor" /usr/bin/glimwright-tool /usr/libexec/xsecurelock/saver_glimwright
+           /usr/share/man/man6/glimwright.6.gz /usr/share/man/man1/glimwright-tool.1.gz
+           /usr/share/applications/screensavers/glimwright.desktop /usr/share/doc/glimwright/copyright)
+
+if dpkg-query -W glimwright >/dev/null 2>&1; then $SUDO dpkg -r glimwright >/dev/null; fi
+# apt resolves the dependencies dpkg-shlibdeps computed (all present on a machine that built it).
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "$deb" >/dev/null
+for f in "${installed[@]}"; do [ -e "$f" ] || fail "the package did not install $f"; done
+[ -x "$saver" ] || fail "$saver is not executable"
+[ "$(readlink -f /usr/libexec/xsecurelock/saver_glimwright)" = "$saver" ] || fail "the xsecurelock link does not reach $saver"
+
+# xscreensaver's settings list a saver by its descriptor: well-formed XML whose screensaver
+# element names the program in the hack folder.
+if command -v xmllint >/dev/null; then xmllint --noout "$descriptor" || fail "$descriptor is not well-formed"; fi
+grep -q '<screensaver name="glimwright"' "$descriptor" || fail "$descriptor does not name the saver glimwright"
+/usr/bin/glimwright-tool classes | grep -q '^DS_WaterFX' || fail "the installed glimwright-tool does not list its classes"
+"$saver" --help | grep -q XSCREENSAVER_WINDOW || fail "the installed saver's --help does not list its environment"
+
 if [ -n "${DISPLAY:-}" ]; then
   run_in_host_window
 else
-  xvfb-run -a -s "-screen 0 1280x720x24" bash -c run_in_host_window
+  # This script again, under a virtual X server, only for the run (see the top).
+  xvfb-run -a -s "-screen 0 1280x720x24" "$0" --run-saver
 fi
 
 $SUDO dpkg -r glimwright >/dev/null

@@ -19,8 +19,9 @@ rm -f "$build"/glimwright_*.deb
 deb=$(ls "$build"/glimwright_*_amd64.deb)
 
 if command -v lintian >/dev/null; then
-  # Overrides, and why, are in data/debian/lintian-overrides.
-  lintian --fail-on error,warning --suppress-tags-from-file data/debian/lintian-suppress "$deb"
+  # Errors and warnings fail the package; the remaining notes are informational (see
+  # data/debian/README.md for the ones left and why).
+  lintian --fail-on error,warning "$deb"
 else
   echo "package: lintian is not installed (apt-get install lintian); the package was not checked" >&2
 fi
