@@ -1,9 +1,13 @@
 #include "base/ds_string.h"
 
+#include "base/utf8.h"
+
 namespace gw {
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
+
+}  // namespace
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -22,7 +26,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
-}  // namespace
 
 std::string ToUtf8(std::u16string_view text) {
   std::string out;

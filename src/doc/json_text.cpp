@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/error.h"
+#include "base/utf8.h"
 
 namespace gw::json {
 
@@ -35,24 +36,6 @@ int Hex4(const char* p) {
     value = value * 16 + h;
   }
   return value;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 // The length of the well-formed UTF-8 sequence at `p` (at most `left` bytes), or 0.
@@ -310,7 +293,7 @@ std::string Document::String(Index i) const {
           cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
           pos += 6;
         }
-        AppendUtf8(out, cp);
+        gw::AppendUtf8(out, static_cast<char32_t>(cp));
         pos += 6;
         continue;
       }
