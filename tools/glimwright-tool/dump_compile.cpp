@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "commands.h"
+#include "file_references.h"
 #include "files.h"
 #include "show_document.h"
 
@@ -23,6 +24,10 @@ bool RunCompile(const Arguments& args, std::string* error) {
   const std::string& input = args.positional[0];
   std::string text;
   if (!ReadInputFile(input, kMaxJsonBytes, &text, error)) return false;
+  if (!ResolveFileReferences(input, &text, error)) {
+    *error = "\"" + input + "\": " + *error;
+    return false;
+  }
   Show show;
   if (!ShowFromJson(std::move(text), &show, error)) {
     *error = "\"" + input + "\": " + *error;
