@@ -3,7 +3,8 @@
 namespace gw::tool {
 
 bool ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& valued,
-                    const std::map<std::string, std::string>& aliases, Arguments* out, std::string* error) {
+                    const std::map<std::string, std::string>& aliases, Arguments* out, std::string* error,
+                    const std::set<std::string>& repeatable, const std::set<std::string>& flags) {
   bool onlyPositional = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
@@ -27,6 +28,13 @@ bool ParseArguments(const std::vector<std::string>& args, const std::set<std::st
       hasValue = true;
     }
     if (auto a = aliases.find(arg); a != aliases.end()) arg = a->second;
+    if (flags.count(arg) != 0 && !hasValue) {
+      if (!out->flags.insert(arg).second) {
+        *error = "option \"" + arg + "\" is given twice";
+        return false;
+      }
+      continue;
+    }
     if (valued.count(arg) == 0) {
       *error = "unknown option \"" + args[i] + "\"";
       return false;
@@ -41,6 +49,10 @@ bool ParseArguments(const std::vector<std::string>& args, const std::set<std::st
     if (value.empty()) {
       *error = "option \"" + arg + "\" needs a value";
       return false;
+    }
+    if (repeatable.count(arg) != 0) {
+      out->lists[arg].push_back(value);
+      continue;
     }
     if (!out->options.emplace(arg, value).second) {
       *error = "option \"" + arg + "\" is given twice";

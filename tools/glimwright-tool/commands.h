@@ -14,5 +14,6 @@ bool RunInfo(const Arguments& args, std::string* error);
 bool RunRender(const Arguments& args, std::string* error);
 bool RunClasses(const Arguments& args, std::string* error);
 bool RunTemplate(const Arguments& args, std::string* error);
+bool RunNew(const Arguments& args, std::string* error);
 
 }  // namespace gw::tool

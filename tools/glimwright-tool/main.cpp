@@ -23,6 +23,9 @@ struct Command {
   std::map<std::string, std::string> aliases;
   std::set<std::string> required;
   bool (*run)(const Arguments&, std::string*);
+  std::set<std::string> repeatable = {};
+  std::set<std::string> flags = {};
+  bool morePositional = false;  // `positional` is the least number, not the exact one
 };
 
 const std::vector<Command>& Commands() {
@@ -79,6 +82,21 @@ const std::vector<Command>& Commands() {
        "paste into a slide's \"objects\" (object classes) or as its \"background\" (background\n"
        "classes). `classes` lists the names.\n",
        1, {}, {}, {}, gw::tool::RunTemplate},
+      {"new", "write a show's JSON from pictures and music",
+       "usage: glimwright-tool new PICTURE_OR_FOLDER... [--music FILE]... [--seconds N] [--effects]\n"
+       "                           -o SHOW.json\n"
+       "Writes a show with one slide per picture (JPEG, PNG, BMP or TGA), in the order given; a\n"
+       "folder gives its pictures in name order (not its subfolders; other files are skipped with\n"
+       "a warning). Slides fade through black and the camera drifts slowly over each picture.\n"
+       "The JSON names the files by path relative to SHOW.json: `compile` embeds them.\n"
+       "  -o, --output SHOW.json  the JSON file to write\n"
+       "  --music FILE            a WAV or MP3 file for the music, played in the order given\n"
+       "                          (the option may be repeated)\n"
+       "  --seconds N             seconds each picture is shown between its fades, 1 to 3600\n"
+       "                          (default 8)\n"
+       "  --effects               add a gentle animation to some slides (birds, leaves, sun rays)\n",
+       1, {"-o", "--music", "--seconds"}, {{"--output", "-o"}}, {"-o"}, gw::tool::RunNew,
+       {"--music"}, {"--effects"}, true},
   };
   return commands;
 }
@@ -121,15 +139,18 @@ int Run(const std::vector<std::string>& argv) {
   Arguments args;
   std::string error;
   const std::vector<std::string> rest(argv.begin() + 1, argv.end());
-  if (!gw::tool::ParseArguments(rest, command->valued, command->aliases, &args, &error)) {
+  if (!gw::tool::ParseArguments(rest, command->valued, command->aliases, &args, &error, command->repeatable,
+                                command->flags)) {
     return Fail(command->name, error + "\n" + command->help);
   }
   if (args.help) {
     std::fputs(command->help, stdout);
     return 0;
   }
-  if (args.positional.size() != command->positional) {
-    return Fail(command->name, "expected " + std::to_string(command->positional) + " argument(s), got " +
+  if (command->morePositional ? args.positional.size() < command->positional
+                              : args.positional.size() != command->positional) {
+    return Fail(command->name, "expected " + std::string(command->morePositional ? "at least " : "") +
+                                   std::to_string(command->positional) + " argument(s), got " +
                                    std::to_string(args.positional.size()) + "\n" + command->help);
   }
   for (const std::string& option : command->required) {
