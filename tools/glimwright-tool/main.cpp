@@ -40,6 +40,9 @@ const std::vector<Command>& Commands() {
        "usage: glimwright-tool compile SHOW.json -o SHOW\n"
        "Writes the show described by SHOW.json (the form `dump` prints) at the newest versions.\n"
        "Missing keys take the class's defaults; an unknown key is an error naming it.\n"
+       "Files named by path ({\"file\": PATH}, {\"mask\": PATH}, {\"effectFile\": PATH},\n"
+       "{\"embedLink\": PATH}, {\"embedBlob\": PATH}) are read, relative to SHOW.json, and\n"
+       "embedded (doc/glimwright-tool.md, \"File references\").\n"
        "  -o, --output SHOW   the show file to write (replaced only when the run succeeds)\n",
        1, {"-o"}, {{"--output", "-o"}}, {"-o"}, gw::tool::RunCompile},
       {"bundle", "make a saver executable that plays a show",
