@@ -256,6 +256,16 @@ TEST(ToolAuthoring, CompileRefusesFilesItMustNotEmbedNamingTheJsonPathAndTheFile
     EXPECT_TRUE(Contains(r.err, c.expected)) << r.err;
     EXPECT_FALSE(tooltest::Exists(dir.Path("out.show")));
   }
+
+  // A reference standing for the resource table itself leaves no table to put its file in.
+  tooltest::WriteFile(dir.Path("ok.png"), Png(4, 4, 0));
+  const json table = {{"root", {{"class", "DS_SlideShow_Light"}, {"version", 1}, {"slides", {Slide(nullptr)}}}},
+                      {"resources", {{"file", "ok.png"}}}};
+  tooltest::WriteText(dir.Path("table.json"), table.dump());
+  const Result r = RunTool({"compile", dir.Path("table.json"), "-o", dir.Path("out.show")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err, "resource table")) << r.err;
+  EXPECT_FALSE(tooltest::Exists(dir.Path("out.show")));
 }
 
 // `new` on `args`; the result and the JSON it wrote (null when none).
@@ -281,6 +291,7 @@ TEST(ToolAuthoring, NewMakesAShowFromAFolderOfMixedPicturesThatCompiles) {
   for (auto it = pictures.rbegin(); it != pictures.rend(); ++it) tooltest::WriteFile(dir.Path("pics/" + it->first), it->second);
   tooltest::WriteText(dir.Path("pics/notes.txt"), "not a picture");
   tooltest::WriteText(dir.Path("pics/broken.jpg"), "not a JPEG either");
+  tooltest::WriteFile(dir.Path("pics/latin1_\xe9.png"), Png(8, 8, 0));  // a name JSON cannot hold
   tooltest::WriteFile(dir.Path("pics/sub/e.png"), Png(8, 8, 0));
   const Bytes extra = Png(16, 16, 0xFFFFFF), tune = Wav();
   tooltest::WriteFile(dir.Path("extra.png"), extra);
@@ -288,7 +299,7 @@ TEST(ToolAuthoring, NewMakesAShowFromAFolderOfMixedPicturesThatCompiles) {
 
   const auto [r, show] = New(dir, {dir.Path("pics"), dir.Path("extra.png"), "--music", dir.Path("tune.wav"), "--seconds", "4.5"});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* skipped : {"notes.txt", "broken.jpg", "sub"}) EXPECT_TRUE(Contains(r.err, skipped)) << r.err;
+  for (const char* skipped : {"notes.txt", "broken.jpg", "sub", "latin1_"}) EXPECT_TRUE(Contains(r.err, skipped)) << r.err;
   EXPECT_TRUE(Contains(r.err, "warning")) << r.err;
   const json& slides = show["root"]["slides"];
   ASSERT_EQ(slides.size(), 5u) << show.dump(1);

@@ -104,6 +104,9 @@ class Resolver {
     out.reserve(size);
     size_t at = 0;
     for (const Edit& e : edits_) {
+      // A reference standing for the whole document or for the resource table would take
+      // the lists that receive its file with it.
+      if (e.begin < at) throw Failure{"/: a file reference stands where the resource table's lists belong"};
       out.append(text_, at, e.begin - at);
       out += e.text;
       at = e.end;

@@ -35,12 +35,35 @@ struct Picture {
   bool dark = false;  // a night or low-key picture: no sun rays, no dark birds on it
 };
 
+// Well-formed UTF-8 as JSON requires it: no overlong forms, no surrogates, nothing above
+// U+10FFFF; no NUL either (a path cannot hold one).
 bool IsValidUtf8(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size() || (n == 2 && c < 0xC2)) return false;
-    for (size_t k = 1; k < n; ++k) {
+    if (c == 0) return false;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + n > s.size()) return false;
+    const auto second = static_cast<unsigned char>(s[i + 1]);
+    if (second < lo || second > hi) return false;
+    for (size_t k = 2; k < n; ++k) {
       if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
     }
     i += n;
@@ -243,6 +266,10 @@ bool Collect(const std::string& input, const fs::path& jsonFolder, std::vector<P
     }
     p.path = PathFrom(jsonFolder, file);
     p.name = file.filename().string();
+    if (!IsValidUtf8(p.path)) {
+      *error = "\"" + p.path + "\": a path that is not UTF-8 cannot stand in a show";
+      return false;
+    }
     if (out->size() >= kMaxPictures) {
       *error = "more than " + std::to_string(kMaxPictures) + " pictures";
       return false;
@@ -256,7 +283,10 @@ bool Collect(const std::string& input, const fs::path& jsonFolder, std::vector<P
   std::error_code ec;
   for (fs::directory_iterator it(input, ec), end; !ec && it != end; it.increment(ec)) {
     entries.push_back(it->path());
-    if (entries.size() > 16 * kMaxPictures) break;
+    if (entries.size() > 16 * kMaxPictures) {
+      *error = "\"" + input + "\": more than " + std::to_string(16 * kMaxPictures) + " entries in the folder";
+      return false;
+    }
   }
   if (ec) {
     *error = "\"" + input + "\": cannot list the folder: " + ec.message();
@@ -346,13 +376,13 @@ bool RunNew(const Arguments& args, std::string* error) {
       *error = "--music \"" + file + "\": not a WAV or MP3 file";
       return false;
     }
-    if (!IsValidUtf8(file)) {
-      *error = "--music \"" + file + "\": a file name that is not UTF-8 cannot stand in a show";
+    const std::string name = fs::path(file).filename().string(), path = PathFrom(jsonFolder, file);
+    if (!IsValidUtf8(path) || !IsValidUtf8(name)) {
+      *error = "--music \"" + file + "\": a path that is not UTF-8 cannot stand in a show";
       return false;
     }
-    const std::string name = fs::path(file).filename().string();
     music += std::string(music.empty() ? "\n" : ",\n") + R"(    {"class": "DS_AudioFile", "version": 1, "fileName": )" +
-             Escaped(name) + R"(, "data": {"embedBlob": )" + Escaped(PathFrom(jsonFolder, file)) + "}}";
+             Escaped(name) + R"(, "data": {"embedBlob": )" + Escaped(path) + "}}";
   }
 
   std::string text = "{\n  \"root\": {\"class\": \"DS_SlideShow_Light\", \"version\": 1, \"slides\": [\n";
