@@ -97,7 +97,7 @@ const std::vector<Command>& Commands() {
        "                          (the option may be repeated)\n"
        "  --seconds N             seconds each picture is shown between its fades, 1 to 3600\n"
        "                          (default 8)\n"
-       "  --effects               add a gentle animation to some slides (birds, leaves, sun rays)\n",
+       "  --effects               add a gentle animation to some slides (birds, sun rays)\n",
        1, {"-o", "--music", "--seconds"}, {{"--output", "-o"}}, {"-o"}, gw::tool::RunNew,
        {"--music"}, {"--effects"}, true},
   };

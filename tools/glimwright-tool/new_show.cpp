@@ -32,7 +32,7 @@ struct Picture {
   std::string path;  // as the JSON names it
   std::string name;  // the file name, the slide's name
   uint32_t width = 0, height = 0;
-  bool dark = false;  // a night or low-key picture: no sun rays, no dark birds on it
+  bool dark = false;  // a night or low-key picture: dark birds and light rays do not suit it
 };
 
 // Well-formed UTF-8 as JSON requires it: no overlong forms, no surrogates, nothing above
@@ -168,7 +168,7 @@ bool IsMusic(const std::vector<uint8_t>& head) {
 }
 
 // The default animations of --effects, in picture fractions; sizes in pixels of a
-// 1080-pixel-high picture, scaled by `scale`.
+// 1920-pixel-wide picture, scaled by `scale`. Both show on any bright picture.
 std::string Timeline() {
   return R"({"class": "DS_TimeLineControl", "version": 1, "mode": 0, "fadeStyle": 0,
             "hiddenDuration": {"min": 100, "max": 100}, "visibleDuration": {"min": 100, "max": 100},
@@ -207,14 +207,6 @@ std::string Effect(size_t which, double scale) {
           "maxSpeedX": )" +
              std::to_string(px(85)) + R"(.0, "maxSpeedY": )" + std::to_string(px(9)) + R"(.0, "sprite": )" +
              SpriteBlock("Birds", 0.0, 1.0, 0.06, 0.4, 9, px(60), 8, 0, 1710618, 121, 8, 11.0, true) + "}}";
-    case 1:  // leaves drifting down through the picture
-      return R"({"class": "DS_3D_in_2D_array_Constructor", "version": 1, "name": "Falling leaves", "count": 24,
-          "mesh": {"resourceId": 165, "moduleName": "common_res.dll", "size": 0, "payload": "", "path": ""},
-          "image": {"resourceId": 167, "moduleName": "common_res.dll", "size": 0, "payload": "", "path": ""},
-          "size": )" +
-             std::to_string(px(70)) +
-             R"(, "speed": 25, "sway": 35, "changeRate": 6, "spin": 70, "direction": 280, "object": )" +
-             ObjectBlock("Falling leaves") + "}";
     default:  // soft slanted light
       return R"({"class": "DS_GodRayConstructor", "version": 1, "slantAngle": 75, "sprite": )" +
              SpriteBlock("Sun rays", 0.25, 1.0, 0.0, 1.0, 6, px(150), 60, 1, 12514559, 171, 1, 0.0, false) + "}";
@@ -236,11 +228,9 @@ std::string Slide(const Picture& p, size_t index, double seconds, bool effects) 
                     "camera": {"class": "DSM_Camera", "version": 3, "mode": 1, "zoom": )" +
                     std::to_string(zoom) + R"(, "speed": )" + std::to_string(speed) + R"(}},
      "objects": [)";
-  if (effects && index % 2 == 1) {
+  if (effects && index % 2 == 1 && !p.dark) {
     const double scale = std::clamp(static_cast<double>(std::max(p.width, p.height)) / 1920.0, 0.5, 4.0);
-    size_t which = index / 2 % 3;
-    if (p.dark) which = 1;  // leaves show on any picture
-    out += Effect(which, scale);
+    out += Effect(index / 2 % 2, scale);
   }
   return out + "]}";
 }
