@@ -111,9 +111,11 @@ Bytes Wav() {
   return b;
 }
 
+// A slide whose background shows `picture` (null: the default picture).
 json Slide(const json& picture) {
-  return {{"class", "DS_SlideContainer"}, {"version", 5},
-          {"background", {{"class", "DS_2D_Light"}, {"version", 3}, {"picture", picture}}}};
+  json background = {{"class", "DS_2D_Light"}, {"version", 3}};
+  if (!picture.is_null()) background["picture"] = picture;
+  return {{"class", "DS_SlideContainer"}, {"version", 5}, {"background", background}};
 }
 
 json Dump(const std::string& show) {
@@ -164,7 +166,11 @@ TEST(ToolAuthoring, CompileEmbedsTheFilesTheJsonNamesRelativeToItsFolder) {
   *effectFile = {{"effectFile", "wave.fx"}};
 
   json first = Slide({{"file", "pics/sea.png"}});
-  first["objects"] = json::array({water});
+  // A field called like a reference (here the first key of its object), holding a link and
+  // not a path, is no reference.
+  const json plainLink = {{"name", "common_res.dll"}, {"number", 90}};
+  const json plainWater = {{"class", "DS_WaterFX"}, {"version", 1}, {"fx", {{"effectFile", plainLink}, {"version", 3}, {"maskId", "{00000000-0000-0000-0000-0000000000A1}"}}}};
+  first["objects"] = json::array({water, plainWater});
   const json show = {
       {"root",
        {{"class", "DS_SlideShow_Light"},
@@ -206,6 +212,8 @@ TEST(ToolAuthoring, CompileEmbedsTheFilesTheJsonNamesRelativeToItsFolder) {
   EXPECT_EQ(back["resources"]["embeddedImages"][0]["guid"], guid);
   EXPECT_EQ(back["resources"]["embeddedImages"][0]["picture"]["data"], Base64(mask));
   EXPECT_EQ(*Find(waterBack, "effectFile"), json({{"name", "wave.fx"}, {"number", 1}}));
+  json plainBack = slides[0]["objects"][1];
+  EXPECT_EQ(*Find(plainBack, "effectFile"), plainLink);
   ASSERT_EQ(back["resources"]["embeddedEffects"].size(), 1u);
   EXPECT_EQ(back["resources"]["embeddedEffects"][0]["links"][0]["payload"], Base64(effect));
 
@@ -243,8 +251,9 @@ TEST(ToolAuthoring, CompileRefusesFilesItMustNotEmbedNamingTheJsonPathAndTheFile
       {"under /proc", {{"file", "/proc/self/status"}}, "a system file"},
       {"link to a device", {{"file", "zero.png"}}, "\"/dev/zero\": not a regular file"},
       {"empty path", {{"file", ""}}, "empty path"},
-      {"path not a string", {{"file", 3}}, "takes one path and nothing else"},
-      {"extra key", {{"file", "a.png"}, {"number", 1}}, "takes one path and nothing else"},
+      // Not references: the show reader finds a key its class does not have.
+      {"path not a string", {{"file", 3}}, "unknown key \"file\""},
+      {"extra key", {{"file", "a.png"}, {"number", 1}}, "unknown key \"file\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -179,10 +179,14 @@ class Resolver {
     return Document::kNone;
   }
 
-  // The one marker key of the object `obj`, if it is a reference.
+  // The marker of the object `obj` when it is a reference: one key, a marker's, whose value
+  // is a string. Anything else is an ordinary object ("effectFile" is also a field name:
+  // {"effectFile": {"name": ..., "number": ...}} is a record of a fixed class).
   const Marker* MarkerOf(Index obj, Index* value) const {
     const Index k = doc_.FirstChild(obj);
-    if (k == doc_.Next(obj)) return nullptr;
+    if (k == doc_.Next(obj) || doc_.Next(k + 1) != doc_.Next(obj) || doc_.TypeOf(k + 1) != json::Type::kString) {
+      return nullptr;
+    }
     const std::string key = doc_.String(k);
     for (const Marker& m : kMarkers) {
       if (key != m.key) continue;
@@ -208,11 +212,7 @@ class Resolver {
     if (type != json::Type::kObject) return;
     Index value = Document::kNone;
     if (const Marker* m = MarkerOf(i, &value)) {
-      const std::string at = where.empty() ? "/" : where;
-      if (doc_.Next(value) != doc_.Next(i) || doc_.TypeOf(value) != json::Type::kString) {
-        throw Failure{at + ": a file reference \"" + m->key + "\" takes one path and nothing else"};
-      }
-      Resolve(*m, doc_.String(value), at, doc_.Offset(i), End(i));
+      Resolve(*m, doc_.String(value), where.empty() ? "/" : where, doc_.Offset(i), End(i));
       return;
     }
     for (Index k = doc_.FirstChild(i); k != doc_.Next(i);) {

@@ -1,7 +1,8 @@
 #pragma once
 // File references in a show's JSON: the author names pictures, masks, meshes, effects and
-// sounds by path, and `compile` reads and embeds them. A reference is a JSON object with one
-// key whose value is a path, standing where the embedded value belongs:
+// sounds by path, and `compile` reads and embeds them. A reference is a JSON object with
+// exactly one key, one of these, whose value is a string (the path), standing where the
+// embedded value belongs; any other object is left as it is:
 //
 //   {"file": "PATH"}        a file link ({"name", "number"}): the file goes into
 //                           resources.embeddedFiles under a new key (name = its file name)
