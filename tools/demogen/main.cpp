@@ -1,13 +1,11 @@
 // The demo show's generator:
 //   gw_demogen assets <folder>                        pictures (JPEG) and music (WAV)
-//   gw_demogen assemble <template.json> <folder> <out.json>
-//                                                     the show's JSON with the assets embedded
 //   gw_demogen previews <folder>                      half-size PNGs of the pictures
-// Both are deterministic: the same build makes the same bytes.
+// Both are deterministic: the same build makes the same bytes. The show's JSON names the
+// assets by file name; `glimwright-tool compile` embeds them.
 #include <cstdio>
 #include <string>
 
-#include "assemble.h"
 #include "music.h"
 #include "pictures.h"
 
@@ -16,7 +14,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: gw_demogen assets <folder>\n"
-               "       gw_demogen assemble <template.json> <asset folder> <out.json>\n");
+               "       gw_demogen previews <folder>\n");
   return 2;
 }
 
@@ -29,6 +27,5 @@ int main(int argc, char** argv) {
     return demogen::WritePictures(argv[2]) && demogen::WriteMusic(argv[2]) ? 0 : 1;
   }
   if (command == "previews" && argc == 3) return demogen::WritePreviews(argv[2]) ? 0 : 1;
-  if (command == "assemble" && argc == 5) return demogen::AssembleShow(argv[2], argv[3], argv[4]) ? 0 : 1;
   return Usage();
 }
