@@ -77,17 +77,24 @@ void DS_3D_in_2D_array_Constructor::Serialize(gw::Archive& ar, uint32_t /*versio
 // ---- DS_SreamAnim ----
 
 DS_SreamAnim::DS_SreamAnim(const LeafFallSettings& settings) : settings_(settings) {
-  const gw::Vec2 picture = gw::SpritePictureSize();
-  const float x = gw::randf(0, picture.x);
-  const float y = gw::randf(0, picture.y);
-  placement = gw::MatrixTranslation(x, y, 0);
+  // The start is drawn as fractions of the picture: objects are made when the show loads, before
+  // any picture is on screen, and a start at (0, 0) bunched every mesh in one corner.
+  startFraction_ = {gw::randf(0, 1), gw::randf(0, 1)};
+  PlaceAtStart();
   lateral = Rand01() * 2 - 1;
   speedFactor = Rand01() * 0.06f + 0.07f;
+}
+
+void DS_SreamAnim::PlaceAtStart() {
+  const gw::Vec2 picture = gw::SpritePictureSize();
+  placedAtStart_ = picture.x > 0;
+  placement = gw::MatrixTranslation(startFraction_.x * picture.x, startFraction_.y * picture.y, 0);
 }
 
 DS_SreamAnim::~DS_SreamAnim() = default;
 
 void DS_SreamAnim::Animate(MeshNode& /*node*/) {
+  if (!placedAtStart_) PlaceAtStart();
   const float t = gw::DriftTime();
   step = std::fabs(t - lastTime);
   lastTime = t;

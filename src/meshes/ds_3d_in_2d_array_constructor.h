@@ -78,6 +78,12 @@ class DS_SreamAnim : public DS_AnimationBase {
 
  protected:
   const LeafFallSettings& settings_;
+
+ private:
+  // Puts the mesh at its drawn start on the current picture, once a picture is known.
+  void PlaceAtStart();
+  gw::Vec2 startFraction_;
+  bool placedAtStart_ = false;
 };
 
 // A drifting mesh that also tumbles and sways on a pendulum arm.

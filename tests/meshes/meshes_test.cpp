@@ -4,11 +4,14 @@
 // mesh payloads that must be refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/random.h"
 #include "doc/store/mesh_upload.h"
@@ -540,6 +543,28 @@ TEST(DriftingMeshes, DriftStraightWithoutSwayAndClampAPause) {
   gw::SetDriftTime(10.1f);
   anim.Animate(node);
   EXPECT_NEAR(anim.placement.m[3][0], 100 + k + 0.2f * anim.speedFactor * 2500, 1e-2f);
+}
+
+// Objects are made when the show loads, before any picture is on screen: the meshes still start
+// spread over the picture they first drift on, not bunched at its corner.
+TEST(DriftingMeshes, MadeBeforeAnyPictureStartSpreadOverTheFirstOne) {
+  gw::srand(3);
+  LeafFallSettings s;
+  s.speed.Set(0);
+  std::vector<std::unique_ptr<DS_LeafFallAnim>> leaves;
+  for (int i = 0; i < 16; ++i) leaves.push_back(std::make_unique<DS_LeafFallAnim>(s));
+  MeshScope scope(1000, 500);
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  for (auto& leaf : leaves) {
+    MeshNode node;
+    node.radius = 5;
+    leaf->Animate(node);
+    const float x = leaf->placement.m[3][0], y = leaf->placement.m[3][1];
+    EXPECT_TRUE(x >= 0 && x <= 1000 && y >= 0 && y <= 500) << x << ", " << y;
+    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  EXPECT_GT(maxX - minX, 400);
+  EXPECT_GT(maxY - minY, 200);
 }
 
 TEST(DriftingMeshes, MeshesAreMadeOnceCentredOnTheirSphere) {
