@@ -93,8 +93,7 @@ int CreateTemporary(const std::string& path, unsigned mode, std::string* temp) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, unsigned mode,
-                         std::string* error) {
+bool CheckReplaceable(const std::string& path, std::string* error) {
   // Only a regular file (or nothing) is replaced: a link, FIFO, device or folder named by
   // mistake stays as it is. (rename() would replace a link or a device node, not write
   // through it, which is just as wrong for /dev/null.)
@@ -108,38 +107,77 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     *error = SystemError("cannot look at", path);
     return false;
   }
-  std::string temp;
-  const int fd = CreateTemporary(path, mode, &temp);
-  if (fd < 0) {
+  return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, unsigned mode,
+                         std::string* error) {
+  OutputFile out;
+  if (!out.Open(path, mode, error)) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(out.fd(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *error = SystemError("cannot write", out.temporaryPath());
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return out.Commit(error);
+}
+
+OutputFile::~OutputFile() { Discard(); }
+
+bool OutputFile::Open(const std::string& path, unsigned mode, std::string* error) {
+  Discard();
+  if (!CheckReplaceable(path, error)) return false;
+  fd_ = CreateTemporary(path, mode, &temp_);
+  if (fd_ < 0) {
     *error = SystemError("cannot create a file beside", path);
+    temp_.clear();
+    return false;
+  }
+  path_ = path;
+  return true;
+}
+
+bool OutputFile::Commit(std::string* error) {
+  if (fd_ < 0) {
+    *error = "no output file is open";
     return false;
   }
   bool ok = true;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      *error = SystemError("cannot write", temp);
-      ok = false;
-    } else {
-      done += static_cast<size_t>(n);
-    }
-  }
-  if (ok && fsync(fd) != 0) {
-    *error = SystemError("cannot write", temp);
+  if (fsync(fd_) != 0) {
+    *error = SystemError("cannot write", temp_);
     ok = false;
   }
+  const int fd = fd_;
+  fd_ = -1;
   if (close(fd) != 0 && ok) {
-    *error = SystemError("cannot write", temp);
+    *error = SystemError("cannot write", temp_);
     ok = false;
   }
-  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-    *error = SystemError("cannot replace", path);
+  // The target may have become something else meanwhile: still only a regular file goes.
+  if (ok && !CheckReplaceable(path_, error)) ok = false;
+  if (ok && rename(temp_.c_str(), path_.c_str()) != 0) {
+    *error = SystemError("cannot replace", path_);
     ok = false;
   }
-  if (!ok) unlink(temp.c_str());
+  if (!ok) unlink(temp_.c_str());
+  temp_.clear();
   return ok;
+}
+
+void OutputFile::Discard() {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_.empty()) {
+    unlink(temp_.c_str());
+    temp_.clear();
+  }
 }
 
 }  // namespace gw::tool

@@ -59,20 +59,31 @@ const std::vector<Command>& Commands() {
        "Prints the slides with their timing fields, the objects by class and the resources by\n"
        "kind and size.\n",
        1, {}, {}, {}, gw::tool::RunInfo},
-      {"render", "draw frames of a show as PNG files",
+      {"render", "draw frames of a show as PNG files or a video",
        "usage: glimwright-tool render SHOW --out DIR [--at T1,T2,...] [--size WxH] [--fps N]\n"
        "                              [--placement stretch|fit|fill] [--seed N]\n"
+       "       glimwright-tool render SHOW --video OUT.mp4|OUT.webm [--from T] [--to T]\n"
+       "                              [--size WxH] [--fps N] [--placement MODE] [--seed N]\n"
        "Plays SHOW without a window from show time 0 in steps of 1/N seconds (one update and\n"
-       "one drawing per step, as the saver plays it) and writes the frame at each time T\n"
-       "(rounded to the nearest step) as DIR/frame_0000.png, frame_0001.png, ... in the order\n"
-       "the times are given.\n"
+       "one drawing per step, as the saver plays it). With --out, writes the frame at each\n"
+       "time T (rounded to the nearest step) as DIR/frame_0000.png, frame_0001.png, ... in the\n"
+       "order the times are given. With --video, encodes the frames from --from to --to with\n"
+       "the show's music and its slides' sounds: H.264 and AAC in .mp4, VP9 and Opus in .webm.\n"
+       "The video is written beside OUT and renamed over it at the end; an error, Ctrl-C or\n"
+       "SIGTERM leaves nothing behind.\n"
        "  --out DIR          folder for the frames (made when missing)\n"
        "  --at T1,T2,...     show times in seconds, 0 or more, in any order (default 0)\n"
-       "  --size WxH         frame size in pixels, each side 1 to 8192 (default 1280x720)\n"
-       "  --fps N            steps per second, 1 to 1000 (default 30)\n"
+       "  --video FILE       the video to write (.mp4 or .webm; only a regular file is replaced)\n"
+       "  --from T           video: first show time in seconds (default 0)\n"
+       "  --to T             video: end show time in seconds (default one pass of the show;\n"
+       "                     at most 4 hours and 1000000 steps)\n"
+       "  --size WxH         frame size in pixels, each side 1 to 8192 (default 1280x720);\n"
+       "                     a video's sides are even, at most 7680x4320\n"
+       "  --fps N            steps per second, 1 to 1000 (default 30); a video's 1 to 120\n"
        "  --placement MODE   stretch, fit or fill (default fill)\n"
        "  --seed N           seed of the random generator, 0 to 4294967295 (default 1)\n",
-       1, {"--out", "--at", "--size", "--fps", "--placement", "--seed"}, {}, {"--out"}, gw::tool::RunRender},
+       1, {"--out", "--at", "--video", "--from", "--to", "--size", "--fps", "--placement", "--seed"}, {}, {},
+       gw::tool::RunRender},
       {"classes", "list the classes a show may name",
        "usage: glimwright-tool classes\n"
        "Prints every registered class: its name as shows spell it, its registry (background,\n"

@@ -11,6 +11,7 @@
 #include "doc/store/ds_doc_res_manager.h"
 #include "files.h"
 #include "platform/image/encode.h"
+#include "render_options.h"
 #include "render_show.h"
 #include "show/ds_slide_show_light.h"
 #include "show_document.h"
@@ -37,7 +38,8 @@ std::optional<uint64_t> ParseUnsigned(std::string_view s, uint64_t max) {
   return v;
 }
 
-// Seconds as a plain decimal ("2", "1.5", ".25"); signs, exponents and words are refused.
+}  // namespace
+
 std::optional<double> ParseSeconds(std::string_view s) {
   const size_t dot = s.find('.');
   const std::string_view whole = s.substr(0, dot);
@@ -47,6 +49,8 @@ std::optional<double> ParseSeconds(std::string_view s) {
   if (whole.empty() && fraction.empty()) return std::nullopt;
   return std::stod(std::string(s));
 }
+
+namespace {
 
 bool ParseTimes(const std::string& text, std::vector<double>* out, std::string* error) {
   size_t start = 0;
@@ -86,7 +90,9 @@ bool ParseSize(const std::string& text, RenderSettings* settings, std::string* e
   return true;
 }
 
-bool ParseSettings(const Arguments& args, RenderSettings* settings, std::vector<double>* times, std::string* error) {
+}  // namespace
+
+bool ParseRenderSettings(const Arguments& args, RenderSettings* settings, std::string* error) {
   const auto& o = args.options;
   if (auto it = o.find("--size"); it != o.end() && !ParseSize(it->second, settings, error)) return false;
   if (auto it = o.find("--fps"); it != o.end()) {
@@ -119,6 +125,14 @@ bool ParseSettings(const Arguments& args, RenderSettings* settings, std::vector<
     }
     settings->seed = static_cast<uint32_t>(*seed);
   }
+  return true;
+}
+
+namespace {
+
+bool ParseSettings(const Arguments& args, RenderSettings* settings, std::vector<double>* times, std::string* error) {
+  const auto& o = args.options;
+  if (!ParseRenderSettings(args, settings, error)) return false;
   auto at = o.find("--at");
   if (!ParseTimes(at != o.end() ? at->second : std::string("0"), times, error)) return false;
   return CheckRenderRequest(*times, *settings, error);
@@ -133,6 +147,19 @@ std::string FrameName(size_t index) {
 }  // namespace
 
 bool RunRender(const Arguments& args, std::string* error) {
+  const bool video = args.options.count("--video") != 0;
+  if (video == (args.options.count("--out") != 0)) {
+    *error = video ? "give either --out DIR (PNG frames) or --video FILE, not both"
+                   : "one of --out DIR (PNG frames) or --video FILE is required";
+    return false;
+  }
+  if (video) return RunRenderVideo(args, error);
+  for (const char* option : {"--from", "--to"}) {
+    if (args.options.count(option)) {
+      *error = std::string(option) + " is for a video (--video); PNG frames take their times from --at";
+      return false;
+    }
+  }
   RenderSettings settings;
   std::vector<double> times;
   if (!ParseSettings(args, &settings, &times, error)) return false;
