@@ -14,6 +14,8 @@ PACKAGES=(
   libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   # windows, input, audio
   libsdl2-dev libsdl2-mixer-dev libmpg123-dev
+  # video export of the tool (render --video): FFmpeg with libx264, libvpx and libopus
+  libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev
   # picture decoders and compression
   libturbojpeg0-dev libspng-dev zlib1g-dev
   # dialogs

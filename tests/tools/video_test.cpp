@@ -30,10 +30,13 @@ extern "C" {
 
 #include "doc/base64.h"
 #include "render_show.h"
+#include "show/ds_slide_container.h"
+#include "show/ds_slide_show_light.h"
 #include "support/frames.h"
 #include "support/render_device.h"
 #include "tools/show_builder.h"
 #include "video_audio.h"
+#include "video_export.h"
 
 extern char** environ;
 
@@ -317,8 +320,8 @@ TEST_P(VideoContainers, ExportDecodesBackAsTheShowPlays) {
   EXPECT_EQ(v.height, 90);
   ASSERT_EQ(v.frames.size(), 35u);
 
-  // Frame 10 (0.5 s: red fully shown), 16 (0.8 s: blue fading in) and 25 (1.25 s: blue).
-  for (int index : {10, 16, 25}) {
+  // Frame 10 (0.5 s: red fully shown), 18 (0.9 s: blue fading in) and 25 (1.25 s: blue).
+  for (int index : {10, 18, 25}) {
     const gw::gfx::Pixels want = Reference(show, index / 20.0, 160, 90, 20);
     const gw::gfx::Pixels& got = v.frames[static_cast<size_t>(index)];
     gw::test::KeepFrame(got, "tool_video", std::string(c.extension) + "_frame" + std::to_string(index));
@@ -362,9 +365,44 @@ TEST(VideoExport, FromToAndASlidesSound) {
   EXPECT_NEAR(Frequency(v.audio, 0.65, 1.15), 880.0, 20.0);
 }
 
+// The default end of a video: one pass through the slides.
+TEST(VideoExport, OnePassFollowsTheSlideTiming) {
+  struct Timing {
+    float fadeIn, display, fadeOut;
+    int hold;
+  };
+  struct Case {
+    std::vector<Timing> slides;
+    double pass;
+  };
+  const float nan = std::nanf("");
+  const std::vector<Case> cases = {
+      {{{1, 10, 2, 0}}, 12.0},                                  // one slide: display and fade-out
+      {{{1, 10, 2, 0}, {3, 4, 5, 0}}, 24.0},                    // the first starts fully shown
+      {{{1, 10, 2, 0}, {3, 4, 5, 1}, {1, 1, 1, 0}}, 19.0},      // a holding slide ends the pass
+      {{{1, 10, 2, 1}, {3, 4, 5, 0}}, 10.0},                    // ... also as the first
+      {{{-5, nan, 2, 0}, {nan, -1, 1e38f, 0}, {1, 1, 1e38f, 0}}, 1e38 * 2},  // nonsense counts as 0
+  };
+  for (const Case& c : cases) {
+    DS_SlideShow_Light show;
+    for (const Timing& t : c.slides) {
+      auto slide = std::make_shared<DS_SlideContainer>();
+      slide->fadeIn.Set(t.fadeIn);
+      slide->displayTime.Set(t.display);
+      slide->fadeOut.Set(t.fadeOut);
+      slide->hold.Set(t.hold);
+      show.slides.push_back(slide);
+    }
+    EXPECT_NEAR(gw::tool::video::OnePassSeconds(show), c.pass, c.pass * 1e-6) << c.slides.size();
+  }
+}
+
 // The music mix in process: files in list order and again, undecodable ones passed over.
 TEST(VideoMusic, PlaysTheListInALoopPassingOverWhatDoesNotDecode) {
   using gw::tool::video::MusicTrack;
+  std::string error;
+  gw::tool::video::Codecs* codecs = gw::tool::video::LoadCodecsFrom(GW_CODECS_FILE, &error);
+  ASSERT_NE(codecs, nullptr) << error;
   auto source = [](const Bytes& bytes) {
     return gw::sound::PrepareAudioFile("tone.wav", bytes);
   };
@@ -372,7 +410,7 @@ TEST(VideoMusic, PlaysTheListInALoopPassingOverWhatDoesNotDecode) {
   files.push_back(source(Bytes(5000, 0x41)));                    // not audio
   files.push_back(source(ToneWav(1000, 0.1, 8000, 2, 0.8)));     // 0.1 s at 8 kHz stereo
   files.push_back(source(ToneWav(250, 0.2, 48000, 1, 0.4)));     // 0.2 s at 48 kHz
-  MusicTrack music(std::move(files));
+  MusicTrack music(*codecs, std::move(files));
   std::vector<float> mix(size_t{48000} * 2, 0.0f);  // one second in two calls
   music.MixInto(std::span<float>(mix).first(30000), 1.0f);
   music.MixInto(std::span<float>(mix).subspan(30000), 1.0f);
@@ -388,7 +426,7 @@ TEST(VideoMusic, PlaysTheListInALoopPassingOverWhatDoesNotDecode) {
   std::vector<gw::sound::AudioSource> junk;
   junk.push_back(source(Bytes(100, 0)));
   junk.push_back(source(Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}));
-  MusicTrack silent(std::move(junk));
+  MusicTrack silent(*codecs, std::move(junk));
   std::vector<float> quiet(size_t{48000} * 2 * 60, 0.0f);
   const auto start = std::chrono::steady_clock::now();
   silent.MixInto(quiet, 1.0f);
@@ -463,7 +501,8 @@ TEST(VideoExport, BadOptionsAreRefused) {
       {{"render", s, "--video", dir.Path("out.avi")}, "must end in .mp4"},
       {{"render", s, "--video", target, "--from", "1", "--to", "0.5"}, "leave no frame"},
       {{"render", s, "--video", target, "--to", "-1"}, "--to"},
-      {{"render", s, "--video", target, "--to", "20000"}, "beyond the limit"},
+      {{"render", s, "--video", target, "--to", "20000"}, "--to: 20000 s is beyond the limit"},
+      {{"render", s, "--video", target, "--from", "20000"}, "--from: 20000 s is beyond the limit"},
       {{"render", s, "--video", target, "--fps", "120", "--to", "9000"}, "beyond the limit"},
       {{"render", s, "--video", target, "--at", "1"}, "--at is for PNG frames"},
       {{"render", s, "--video", target, "--out", dir.Path("frames")}, "not both"},

@@ -150,7 +150,7 @@ bool RunRender(const Arguments& args, std::string* error) {
   const bool video = args.options.count("--video") != 0;
   if (video == (args.options.count("--out") != 0)) {
     *error = video ? "give either --out DIR (PNG frames) or --video FILE, not both"
-                   : "one of --out DIR (PNG frames) or --video FILE is required";
+                   : "option --out is required (a folder for PNG frames), or --video FILE for a video";
     return false;
   }
   if (video) return RunRenderVideo(args, error);

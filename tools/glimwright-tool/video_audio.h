@@ -5,7 +5,7 @@
 // objects drive exactly as they drive the saver's. Everything comes out as interleaved
 // 32-bit float stereo at kAudioRate.
 //
-// Decoding is bounded: a music file is read within its size limit and decoded piece by
+// The decoding and resampling are the codec module's (video_codecs.h). Decoding is bounded: a music file is read within its size limit and decoded piece by
 // piece as the mix needs it; a sound object's samples count against a budget shared by all
 // of them (kMaxOfflineSoundBytes), beyond which further sounds stay silent.
 #include <cstddef>
@@ -18,13 +18,12 @@
 
 #include "platform/audio/mixer.h"
 #include "sound/audio_source.h"
+#include "video_codecs.h"
 
 class DS_SlideShow_Light;
 
 namespace gw::tool::video {
 
-inline constexpr int kAudioRate = 48000;
-inline constexpr int kAudioChannels = 2;
 // What the sound objects of one show may hold decoded (16-bit stereo at kAudioRate): about
 // 93 minutes of sound.
 inline constexpr size_t kMaxOfflineSoundBytes = size_t{1} << 30;
@@ -33,36 +32,16 @@ inline constexpr size_t kMaxOfflineSoundBytes = size_t{1} << 30;
 inline constexpr double kMusicCacheSeconds = 10.0;
 inline constexpr size_t kMaxMusicCacheBytes = size_t{64} << 20;
 
-// An audio file held in memory (WAV, MP3, Ogg or FLAC; nothing else is probed), decoded piece
-// by piece. Nothing outside the bytes is ever opened.
-class AudioFileDecoder {
- public:
-  // Null with a message when the bytes are no audio we read.
-  static std::unique_ptr<AudioFileDecoder> Open(audio::SharedBytes bytes, std::string* error);
-  ~AudioFileDecoder();
-  AudioFileDecoder(const AudioFileDecoder&) = delete;
-  AudioFileDecoder& operator=(const AudioFileDecoder&) = delete;
-
-  // Appends up to `frames` stereo frames to `out`; fewer (0) only at the end of the file or
-  // at a fault that ends it.
-  size_t Read(size_t frames, std::vector<float>* out);
-
- private:
-  struct Impl;
-  explicit AudioFileDecoder(std::unique_ptr<Impl> impl);
-  std::unique_ptr<Impl> impl_;
-};
-
 // Converts a WAV's samples (any channel count and rate ReadWav accepts) to 16-bit stereo at
 // kAudioRate, appending at most `maxFrames`. False when the format cannot be converted.
-bool ConvertToStereo(const audio::WavSound& wav, size_t maxFrames, std::vector<int16_t>* out);
+bool ConvertToStereo(Codecs& codecs, const audio::WavSound& wav, size_t maxFrames, std::vector<int16_t>* out);
 
 // The background music: the show's playable audio files in list order, then again from the
 // first (a single file repeats); a file that decodes to nothing is passed over, and when no
 // file gives any sound the music is silent.
 class MusicTrack {
  public:
-  explicit MusicTrack(std::vector<sound::AudioSource> files);
+  MusicTrack(Codecs& codecs, std::vector<sound::AudioSource> files);
   ~MusicTrack();
   bool empty() const { return files_.empty(); }
   // Adds the next `frames` stereo frames of music, times `gain`, to `out`.
@@ -77,6 +56,7 @@ class MusicTrack {
     std::vector<float> cache;  // the whole file decoded, once `cached`
     bool cached = false;
   };
+  Codecs& codecs_;
   std::vector<Entry> files_;
   size_t index_ = 0;
   std::unique_ptr<AudioFileDecoder> decoder_;
@@ -95,7 +75,7 @@ class MusicTrack {
 // is loaded and played, it makes the slides' sound objects audible in the video.
 class OfflineSoundOutput final : public audio::SoundOutput {
  public:
-  OfflineSoundOutput();
+  explicit OfflineSoundOutput(Codecs& codecs);
   ~OfflineSoundOutput() override;
 
   bool Open() override { return true; }
@@ -116,6 +96,7 @@ class OfflineSoundOutput final : public audio::SoundOutput {
   class Channel;
   std::shared_ptr<audio::SoundChannel> Make(std::vector<int16_t> samples, bool followsMaster);
 
+  Codecs& codecs_;
   int master_ = 0;
   size_t held_ = 0;
   std::vector<std::weak_ptr<Channel>> channels_;

@@ -142,7 +142,7 @@ bool RunRenderVideo(const Arguments& args, std::string* error) {
   // Checked before the show is read, with the end time (when given) as asked.
   {
     video::VideoRequest early = request;
-    if (early.to < 0) early.to = early.from + 1.0;
+    if (early.to < 0) early.to = early.from + 1.0 / early.render.fps;
     if (!video::CheckVideoRequest(early, error)) return false;
   }
 

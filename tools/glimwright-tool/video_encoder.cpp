@@ -1,4 +1,4 @@
-#include "video_encoder.h"
+#include "video_codecs_ffmpeg.h"
 
 #include <unistd.h>
 
@@ -53,22 +53,8 @@ int64_t SeekFd(void* opaque, int64_t offset, int whence) {
   return to < 0 ? AVERROR(errno) : to;
 }
 
-}  // namespace
 
-void QuietCodecLibraries() { av_log_set_level(AV_LOG_ERROR); }
-
-std::optional<Container> ContainerForPath(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  const size_t slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
-  std::string ext = path.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  if (ext == "mp4") return Container::kMp4;
-  if (ext == "webm") return Container::kWebm;
-  return std::nullopt;
-}
-
-struct VideoEncoder::Impl {
+struct EncoderImpl {
   VideoFormat format;
   int fd = -1;
   AVIOContext* io = nullptr;
@@ -87,7 +73,7 @@ struct VideoEncoder::Impl {
   int soundFrameSize = 1024;  // samples per encoder frame
   bool headerWritten = false;
 
-  ~Impl() {
+  ~EncoderImpl() {
     sws_freeContext(sws);
     av_frame_free(&picture);
     av_frame_free(&samples);
@@ -157,11 +143,21 @@ struct VideoEncoder::Impl {
   }
 };
 
-VideoEncoder::VideoEncoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-VideoEncoder::~VideoEncoder() = default;
+class FfEncoder final : public VideoEncoder {
+ public:
+  explicit FfEncoder(std::unique_ptr<EncoderImpl> impl) : impl_(std::move(impl)) {}
+  bool AddFrame(std::span<const uint8_t> rgba, std::string* error) override;
+  bool AddAudio(std::span<const float> stereo, std::string* error) override;
+  bool Finish(std::string* error) override;
 
-std::unique_ptr<VideoEncoder> VideoEncoder::Open(int fd, const VideoFormat& format, std::string* error) {
-  auto d = std::make_unique<Impl>();
+ private:
+  std::unique_ptr<EncoderImpl> impl_;
+};
+
+}  // namespace
+
+std::unique_ptr<VideoEncoder> OpenFfmpegEncoder(int fd, const VideoFormat& format, std::string* error) {
+  auto d = std::make_unique<EncoderImpl>();
   d->format = format;
   d->fd = fd;
   const bool webm = format.container == Container::kWebm;
@@ -309,11 +305,13 @@ std::unique_ptr<VideoEncoder> VideoEncoder::Open(int fd, const VideoFormat& form
     return nullptr;
   }
   d->headerWritten = true;
-  return std::unique_ptr<VideoEncoder>(new VideoEncoder(std::move(d)));
+  return std::make_unique<FfEncoder>(std::move(d));
 }
 
-bool VideoEncoder::AddFrame(std::span<const uint8_t> rgba, std::string* error) {
-  Impl& d = *impl_;
+namespace {
+
+bool FfEncoder::AddFrame(std::span<const uint8_t> rgba, std::string* error) {
+  EncoderImpl& d = *impl_;
   const size_t need = static_cast<size_t>(d.format.width) * d.format.height * 4;
   if (rgba.size() < need) {
     *error = "a frame has the wrong size";
@@ -330,8 +328,8 @@ bool VideoEncoder::AddFrame(std::span<const uint8_t> rgba, std::string* error) {
   return d.Encode(d.video, d.videoStream, d.picture, error);
 }
 
-bool VideoEncoder::AddAudio(std::span<const float> stereo, std::string* error) {
-  Impl& d = *impl_;
+bool FfEncoder::AddAudio(std::span<const float> stereo, std::string* error) {
+  EncoderImpl& d = *impl_;
   if (!d.sound) return true;
   d.pendingSound.insert(d.pendingSound.end(), stereo.begin(), stereo.end());
   const size_t frameSize = static_cast<size_t>(d.soundFrameSize);
@@ -344,8 +342,8 @@ bool VideoEncoder::AddAudio(std::span<const float> stereo, std::string* error) {
   return true;
 }
 
-bool VideoEncoder::Finish(std::string* error) {
-  Impl& d = *impl_;
+bool FfEncoder::Finish(std::string* error) {
+  EncoderImpl& d = *impl_;
   if (d.sound && !d.pendingSound.empty()) {
     // The last piece: shorter when the encoder takes that, else filled with silence.
     const bool shortOk = (d.sound->codec->capabilities &
@@ -369,10 +367,6 @@ bool VideoEncoder::Finish(std::string* error) {
   return true;
 }
 
-std::string VideoEncoder::Describe() const {
-  std::string s = impl_->video->codec->name;
-  if (impl_->sound) s += std::string(" + ") + impl_->sound->codec->name;
-  return s;
-}
+}  // namespace
 
 }  // namespace gw::tool::video

@@ -72,6 +72,14 @@ bool CheckVideoRequest(const VideoRequest& request, std::string* error) {
     return false;
   }
   const double latest = std::min(kMaxVideoSeconds, static_cast<double>(kMaxRenderSteps) / s.fps);
+  if (request.from >= latest) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "--from: %g s is beyond the limit of %g s of show time for a video at %u frames per second",
+                  request.from, latest, s.fps);
+    *error = text;
+    return false;
+  }
   if (request.to > latest) {
     char text[200];
     std::snprintf(text, sizeof text,
@@ -96,10 +104,12 @@ bool ExportVideo(std::span<const uint8_t> bytes, const std::string& path, const 
   VideoRequest request = given;
   const RenderSettings& s = request.render;
   const auto started = std::chrono::steady_clock::now();
-  QuietCodecLibraries();
+  Codecs* codecs = LoadCodecs(error);
+  if (!codecs) return false;
+  codecs->Quiet();
 
   // Sound objects make their channels on this output while the show is loaded.
-  OfflineSoundOutput output;
+  OfflineSoundOutput output(*codecs);
   CurrentOutputScope scope(&output);
   Error deviceError;
   std::unique_ptr<gfx::Device> device = gfx::CreateHeadlessDevice(s.width, s.height, &deviceError);
@@ -115,14 +125,17 @@ bool ExportVideo(std::span<const uint8_t> bytes, const std::string& path, const 
   }
   DS_SlideShow_Light& show = renderer->Show();
   if (request.to < 0) {
-    // One pass, within the limits (and at least one frame after `from`).
+    // One pass (from `from` on when that lies beyond the first pass), within the limits
+    // and at least one frame long.
     const double latest = std::min(kMaxVideoSeconds, static_cast<double>(kMaxRenderSteps) / s.fps);
-    request.to = std::min(latest, std::max(OnePassSeconds(show), request.from + 1.0 / s.fps));
+    const double pass = OnePassSeconds(show);
+    const double end = request.from < pass ? pass : request.from + pass;
+    request.to = std::min(latest, std::max(end, request.from + 1.0 / s.fps));
   }
   if (resolvedTo) *resolvedTo = request.to;
   if (!CheckVideoRequest(request, error)) return false;
 
-  MusicTrack music(MusicOf(show));
+  MusicTrack music(*codecs, MusicOf(show));
   bool anySound = !music.empty();
   for (const auto& slide : show.slides) {
     if (slide && !slide->soundDescriptions.empty()) anySound = true;
@@ -136,7 +149,7 @@ bool ExportVideo(std::span<const uint8_t> bytes, const std::string& path, const 
   format.height = s.height;
   format.fps = s.fps;
   format.audio = anySound;
-  std::unique_ptr<VideoEncoder> encoder = VideoEncoder::Open(file.fd(), format, error);
+  std::unique_ptr<VideoEncoder> encoder = codecs->OpenEncoder(file.fd(), format, error);
   if (!encoder) return false;
 
   const uint64_t firstStep = StepForTime(request.from, s.fps);

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "render_show.h"
-#include "video_encoder.h"
+#include "video_codecs.h"
 
 class DS_SlideShow_Light;
 
@@ -34,7 +34,8 @@ struct VideoRequest {
   RenderSettings render;  // size, frames per second, placement, seed
   Container container = Container::kMp4;
   double from = 0.0;      // seconds of show time
-  double to = -1.0;       // seconds; negative: one pass of the show (OnePassSeconds)
+  double to = -1.0;       // seconds; negative: one pass of the show (OnePassSeconds), from
+                          // `from` on when `from` lies beyond it
 };
 
 struct ExportProgress {
