@@ -71,8 +71,8 @@ class ProgressDisplay {
     const double left = p.step ? p.elapsed * static_cast<double>(p.steps - p.step) / static_cast<double>(p.step) : 0;
     const int percent = static_cast<int>(fraction * 100.0);
     const bool last = p.step == p.steps;
-    // The time left is a guess from the pace so far: none before a second or a percent.
-    const bool guessed = p.elapsed >= 1.0 || fraction >= 0.01;
+    // The time left is a guess from the pace so far: none before a second or 5 %.
+    const bool guessed = p.elapsed >= 1.0 || fraction >= 0.05;
     const std::string remaining = guessed ? Clock(left) + " left" : "--:-- left";
     if (terminal_) {
       // About ten redraws a second at most.
@@ -86,7 +86,7 @@ class ProgressDisplay {
                    static_cast<unsigned long long>(p.frames), static_cast<unsigned long long>(p.totalFrames), percent,
                    remaining.c_str());
       if (last) std::fputc('\n', stderr);
-      drawn_ = true;
+      drawn_ = !last;
     } else {
       // A line at each further tenth of the work (none at the start, where nothing is known).
       const int tenth = last ? 10 : static_cast<int>(fraction * 10.0);
@@ -146,8 +146,10 @@ bool RunRenderVideo(const Arguments& args, std::string* error) {
     if (!video::CheckVideoRequest(early, error)) return false;
   }
 
-  // A target that would be refused at the end is refused before the show is played.
+  // A target that would be refused at the end is refused before the show is played, and
+  // so are missing codecs.
   if (!CheckReplaceable(out, error)) return false;
+  if (!video::LoadCodecs(error)) return false;
 
   const std::string& path = args.positional[0];
   std::vector<uint8_t> bytes;
