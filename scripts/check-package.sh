@@ -38,6 +38,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 descriptor=/usr/share/xscreensaver/config/glimwright.xml
 installed=("$saver" "$descriptor" /usr/bin/glimwright-tool /usr/libexec/xsecurelock/saver_glimwright
+           /usr/lib/glimwright/codecs/libgw_video_codecs.so
            /usr/share/man/man6/glimwright.6.gz /usr/share/man/man1/glimwright-tool.1.gz
            /usr/share/applications/screensavers/glimwright.desktop /usr/share/doc/glimwright/copyright)
 
@@ -53,6 +54,12 @@ for f in "${installed[@]}"; do [ -e "$f" ] || fail "the package did not install 
 if command -v xmllint >/dev/null; then xmllint --noout "$descriptor" || fail "$descriptor is not well-formed"; fi
 grep -q '<screensaver name="glimwright"' "$descriptor" || fail "$descriptor does not name the saver glimwright"
 /usr/bin/glimwright-tool classes | grep -q '^DS_WaterFX' || fail "the installed glimwright-tool does not list its classes"
+# The installed tool finds its video codec module: it is loaded before the show is read, so
+# a missing show is what it complains about.
+video_dir=$(mktemp -d)
+video_err=$(/usr/bin/glimwright-tool render "$video_dir/none.show" --video "$video_dir/v.mp4" 2>&1 || true)
+rm -rf "$video_dir"
+echo "$video_err" | grep -q 'cannot open' || fail "the installed glimwright-tool cannot load its video codecs: $video_err"
 "$saver" --help | grep -q XSCREENSAVER_WINDOW || fail "the installed saver's --help does not list its environment"
 
 if [ -n "${DISPLAY:-}" ]; then

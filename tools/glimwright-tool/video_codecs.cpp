@@ -56,7 +56,7 @@ Codecs* LoadCodecs(std::string* error) {
   std::vector<std::filesystem::path> candidates;
   if (!own.empty()) {
     candidates.push_back(own / kCodecsModule);
-    candidates.push_back(own.parent_path() / "lib" / "glimwright" / kCodecsModule);
+    candidates.push_back(own.parent_path() / "lib" / "glimwright" / "codecs" / kCodecsModule);
   }
 #ifdef GW_INSTALLED_CODECS_PATH
   candidates.emplace_back(GW_INSTALLED_CODECS_PATH);

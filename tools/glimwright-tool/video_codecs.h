@@ -77,8 +77,9 @@ class Codecs {
   virtual void Quiet() = 0;
 };
 
-// The codec module, loaded on first use from beside the tool, else from ../lib/glimwright
-// beside it, else from its installed path. Null with a message when it cannot be loaded.
+// The codec module, loaded on first use from beside the tool, else from
+// ../lib/glimwright/codecs/ from the tool's folder, else from its installed path. Null with a
+// message when it cannot be loaded.
 Codecs* LoadCodecs(std::string* error);
 // Loads the module from `path` (tests and benchmarks, whose executables stand elsewhere).
 Codecs* LoadCodecsFrom(const std::string& path, std::string* error);

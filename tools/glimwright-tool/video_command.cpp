@@ -175,8 +175,9 @@ bool RunRenderVideo(const Arguments& args, std::string* error) {
     signal = g_stopSignal;
   }
   display.Close();
-  if (signal != 0) {
-    // Stopped by the user: nothing was written. The process ends as the signal asks.
+  if (signal != 0 && !ok) {
+    // Stopped by the user: nothing was written. (A stop that came only once the file was
+    // in place leaves it there: the video is complete.) The process ends as the signal asks.
     std::fprintf(stderr, "glimwright-tool render: stopped; \"%s\" was not written\n", out.c_str());
     std::fflush(stderr);
     std::signal(signal, SIG_DFL);

@@ -193,6 +193,11 @@ bool ExportVideo(std::span<const uint8_t> bytes, const std::string& path, const 
   }
   if (!encoder->Finish(error)) return false;
   encoder.reset();
+  // A stop asked for while the encoders were flushed still leaves nothing.
+  if (stop && *stop) {
+    *error = "interrupted";
+    return false;
+  }
   return file.Commit(error);
 }
 
