@@ -20,6 +20,9 @@ PACKAGES=(
   libturbojpeg0-dev libspng-dev zlib1g-dev
   # dialogs
   libimgui-dev fonts-dejavu-core
+  # text pictures made by the tool's compile (Pango, HarfBuzz, fontconfig) and the faces it
+  # falls back to: metric-compatible Latin faces, a CJK face (DejaVu covers Arabic)
+  libpango1.0-dev fonts-liberation2 fonts-wqy-microhei
   # X server for integration tests, window tools, browser launch
   xvfb xauth x11-utils xdotool xdg-utils libx11-dev
   # the Debian package: dependencies from the binaries, its checker, descriptor check

@@ -7,6 +7,8 @@
 #include "file_references.h"
 #include "files.h"
 #include "show_document.h"
+#include "show_root.h"
+#include "textpicture/show_text_pictures.h"
 
 namespace gw::tool {
 
@@ -33,6 +35,7 @@ bool RunCompile(const Arguments& args, std::string* error) {
     *error = "\"" + input + "\": " + *error;
     return false;
   }
+  gw::textpicture::MakeMissingTextPictures(RootSlides(*show.root), *show.resources, stderr);
   const std::vector<uint8_t> bytes = WriteShow(show);
   return WriteFileAtomically(args.options.at("-o"), bytes, 0644, error);
 }

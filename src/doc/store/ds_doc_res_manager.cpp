@@ -360,6 +360,11 @@ TextureInfo DS_DocResManager::GetImageTexture(const gw::Guid& guid) {
   return info;
 }
 
+void DS_DocResManager::AddEmbeddedImage(const gw::Guid& guid, ds_string name, bool flag, gw::DataBlob picture) {
+  embeddedImages_[guid] = {std::move(name), flag, std::move(picture)};
+  imageTextures_.erase(guid);
+}
+
 TextureInfo DS_DocResManager::GetSecondPictureTexture() {
   if (!secondPictureMade_ && device_ != nullptr) {
     secondPictureMade_ = true;

@@ -95,6 +95,10 @@ class DS_DocResManager final : public DS_IOF_Item {
   std::shared_ptr<gw::PaintSurface> GetPaintSurface(const gw::Guid& guid);
   // The texture of a GUID image, made on first request (no texture when there is none).
   TextureInfo GetImageTexture(const gw::Guid& guid);
+  // Whether the table holds a GUID image, and adding one (a picture file, written with the
+  // table); an image already held under the GUID is replaced.
+  bool HasEmbeddedImage(const gw::Guid& guid) const { return embeddedImages_.count(guid) != 0; }
+  void AddEmbeddedImage(const gw::Guid& guid, ds_string name, bool flag, gw::DataBlob picture);
   // The executable's picture 2 with a full mip chain, made once and cached.
   TextureInfo GetSecondPictureTexture();
 

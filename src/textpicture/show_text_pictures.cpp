@@ -1,0 +1,67 @@
+#include "textpicture/show_text_pictures.h"
+
+#include <utility>
+
+#include "base/ds_string.h"
+#include "doc/store/ds_doc_res_manager.h"
+#include "doc/store/texture_loading.h"
+#include "platform/image/encode.h"
+#include "show/ds_slide_container.h"
+#include "text/ds_static_text_constructor.h"
+#include "textpicture/text_picture.h"
+
+namespace gw::textpicture {
+
+TextPictureReport MakeMissingTextPictures(std::span<const DS_SlideContainer* const> slides, DS_DocResManager& store) {
+  TextPictureReport report;
+  uint64_t budget = gw::store::kShowPictureBudgetBytes;
+  for (size_t s = 0; s < slides.size(); ++s) {
+    const DS_SlideContainer* slide = slides[s];
+    if (slide == nullptr) continue;
+    for (size_t o = 0; o < slide->objectDescriptions.size(); ++o) {
+      auto* text = dynamic_cast<DS_StaticTextConstructor*>(slide->objectDescriptions[o].get());
+      if (text == nullptr || text->text.Value().empty()) continue;
+      if (store.HasEmbeddedImage(text->imageGuid)) {
+        ++report.kept;
+        continue;
+      }
+      auto refuse = [&](const std::string& why) {
+        ++report.refused;
+        report.messages.push_back("slide " + std::to_string(s + 1) + " (\"" + ToUtf8(slide->name.Value()) +
+                                  "\"), object " + std::to_string(o + 1) + " (" + ToUtf8(text->ClassName()) +
+                                  "): no text picture: " + why);
+      };
+      const uint32_t width = text->width.Value(), height = text->height.Value();
+      const uint64_t bytes = uint64_t{width} * height * 4;
+      if (width <= kMaxSide && height <= kMaxSide && bytes > budget) {
+        refuse("the text pictures of the show would take more than " +
+               std::to_string(gw::store::kShowPictureBudgetBytes >> 20) + " MiB");
+        continue;
+      }
+      const TextFont font{text->font.face, text->font.height, text->font.weight, text->font.extra};
+      TextPictureResult picture = RenderTextPicture(text->text.Value(), font, width, height);
+      if (!picture.ok) {
+        refuse(picture.error);
+        continue;
+      }
+      image::EncodeResult png = image::EncodePng(picture.picture, image::PixelFormat::kRGBA8);
+      if (!png) {
+        refuse("the picture could not be encoded: " + png.error.message);
+        continue;
+      }
+      budget -= bytes;
+      store.AddEmbeddedImage(text->imageGuid, text->imageName, text->imageFlag,
+                             gw::DataBlob{u"text.png", std::move(png.bytes)});
+      ++report.made;
+    }
+  }
+  return report;
+}
+
+void MakeMissingTextPictures(std::span<const DS_SlideContainer* const> slides, DS_DocResManager& store,
+                             std::FILE* log) {
+  const TextPictureReport report = MakeMissingTextPictures(slides, store);
+  for (const std::string& message : report.messages) std::fprintf(log, "warning: %s\n", message.c_str());
+}
+
+}  // namespace gw::textpicture

@@ -1,0 +1,35 @@
+#pragma once
+// Compiling a show: the pictures of its texts. Every static, scrolling and link text of the
+// slides whose text is not empty and whose `imageGuid` names no image in the show's table
+// gets the picture of its text at its `width` x `height` (text_picture.h), added to the table
+// as a PNG under that GUID with the object's `imageName` and `imageFlag`. A text whose GUID
+// already has an image keeps it: a show dumped and compiled again is not drawn anew. Texts
+// that share a GUID share the picture of the first of them.
+#include <cstddef>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+class DS_DocResManager;
+class DS_SlideContainer;
+
+namespace gw::textpicture {
+
+struct TextPictureReport {
+  size_t made = 0;     // pictures added to the table
+  size_t kept = 0;     // texts whose GUID already had an image
+  size_t refused = 0;  // texts left without a picture (see `messages`)
+  std::vector<std::string> messages;  // one per refused text, naming slide and object
+};
+
+// The pictures one compile makes may take at most what the decoded pictures of a show may
+// take (4 bytes a pixel); texts past that are refused.
+TextPictureReport MakeMissingTextPictures(std::span<const DS_SlideContainer* const> slides, DS_DocResManager& store);
+
+// The same, each message written as a warning line to `log`. A refused text does not stop
+// the compile: it shows nothing, as a text without a picture does.
+void MakeMissingTextPictures(std::span<const DS_SlideContainer* const> slides, DS_DocResManager& store,
+                             std::FILE* log);
+
+}  // namespace gw::textpicture
