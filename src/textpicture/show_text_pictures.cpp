@@ -12,9 +12,12 @@
 
 namespace gw::textpicture {
 
-TextPictureReport MakeMissingTextPictures(std::span<const DS_SlideContainer* const> slides, DS_DocResManager& store) {
+static_assert(kTextPictureBudgetBytes == gw::store::kShowPictureBudgetBytes);
+
+TextPictureReport MakeMissingTextPictures(std::span<const DS_SlideContainer* const> slides, DS_DocResManager& store,
+                                          uint64_t budgetBytes) {
   TextPictureReport report;
-  uint64_t budget = gw::store::kShowPictureBudgetBytes;
+  uint64_t budget = budgetBytes;
   for (size_t s = 0; s < slides.size(); ++s) {
     const DS_SlideContainer* slide = slides[s];
     if (slide == nullptr) continue;
@@ -25,17 +28,20 @@ TextPictureReport MakeMissingTextPictures(std::span<const DS_SlideContainer* con
         ++report.kept;
         continue;
       }
-      auto refuse = [&](const std::string& why) {
-        ++report.refused;
+      auto note = [&](const std::string& what) {
         report.messages.push_back("slide " + std::to_string(s + 1) + " (\"" + ToUtf8(slide->name.Value()) +
                                   "\"), object " + std::to_string(o + 1) + " (" + ToUtf8(text->ClassName()) +
-                                  "): no text picture: " + why);
+                                  "): " + what);
+      };
+      auto refuse = [&](const std::string& why) {
+        ++report.refused;
+        note("no text picture: " + why);
       };
       const uint32_t width = text->width.Value(), height = text->height.Value();
       const uint64_t bytes = uint64_t{width} * height * 4;
       if (width <= kMaxSide && height <= kMaxSide && bytes > budget) {
-        refuse("the text pictures of the show would take more than " +
-               std::to_string(gw::store::kShowPictureBudgetBytes >> 20) + " MiB");
+        refuse("the text pictures of the show would take more than " + std::to_string(budgetBytes >> 20) +
+               " MiB");
         continue;
       }
       const TextFont font{text->font.face, text->font.height, text->font.weight, text->font.extra};
@@ -49,6 +55,8 @@ TextPictureReport MakeMissingTextPictures(std::span<const DS_SlideContainer* con
         refuse("the picture could not be encoded: " + png.error.message);
         continue;
       }
+      if (picture.missingGlyphs != 0)
+        note(std::to_string(picture.missingGlyphs) + " characters have no glyph in the installed faces");
       budget -= bytes;
       store.AddEmbeddedImage(text->imageGuid, text->imageName, text->imageFlag,
                              gw::DataBlob{u"text.png", std::move(png.bytes)});

@@ -6,6 +6,7 @@
 // already has an image keeps it: a show dumped and compiled again is not drawn anew. Texts
 // that share a GUID share the picture of the first of them.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -16,16 +17,20 @@ class DS_SlideContainer;
 
 namespace gw::textpicture {
 
+inline constexpr uint64_t kTextPictureBudgetBytes = uint64_t{1} << 30;  // kShowPictureBudgetBytes
+
 struct TextPictureReport {
   size_t made = 0;     // pictures added to the table
   size_t kept = 0;     // texts whose GUID already had an image
   size_t refused = 0;  // texts left without a picture (see `messages`)
-  std::vector<std::string> messages;  // one per refused text, naming slide and object
+  // Why a text has no picture, or which picture lacks glyphs, naming slide and object.
+  std::vector<std::string> messages;
 };
 
-// The pictures one compile makes may take at most what the decoded pictures of a show may
-// take (4 bytes a pixel); texts past that are refused.
-TextPictureReport MakeMissingTextPictures(std::span<const DS_SlideContainer* const> slides, DS_DocResManager& store);
+// The pictures one compile makes may take at most `budgetBytes` (4 bytes a pixel), by
+// default what the decoded pictures of a show may take; texts past that are refused.
+TextPictureReport MakeMissingTextPictures(std::span<const DS_SlideContainer* const> slides, DS_DocResManager& store,
+                                          uint64_t budgetBytes = kTextPictureBudgetBytes);
 
 // The same, each message written as a warning line to `log`. A refused text does not stop
 // the compile: it shows nothing, as a text without a picture does.

@@ -124,9 +124,18 @@ TextPictureResult RenderTextPicture(std::u16string_view text, const TextFont& fo
     std::unique_ptr<PangoLayout, ObjectFree> layout(pango_layout_new(context.get()));
     pango_layout_set_font_description(layout.get(), description.get());
     pango_layout_set_width(layout.get(), static_cast<int>(width) * PANGO_SCALE);
-    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD);
     pango_layout_set_alignment(layout.get(), Alignment(font.style));
     pango_layout_set_text(layout.get(), utf8.data(), static_cast<int>(utf8.size()));
+
+    PangoLayoutIter* runs = pango_layout_get_iter(layout.get());
+    do {
+      const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(runs);
+      if (run == nullptr) continue;
+      for (int i = 0; i < run->glyphs->num_glyphs; ++i)
+        if ((run->glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0) ++result.missingGlyphs;
+    } while (pango_layout_iter_next_run(runs));
+    pango_layout_iter_free(runs);
 
     int layoutWidth = 0, layoutHeight = 0;
     pango_layout_get_pixel_size(layout.get(), &layoutWidth, &layoutHeight);

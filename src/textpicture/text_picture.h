@@ -21,13 +21,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/image/decode.h"
 #include "platform/image/image.h"
 
 namespace gw::textpicture {
 
 // Limits for text that comes with a downloaded show.
 inline constexpr size_t kMaxTextBytes = 64 * 1024;  // the text in UTF-8
-inline constexpr uint32_t kMaxSide = 8192;          // picture width and height
+inline constexpr uint32_t kMaxSide = image::kMaxPictureSide;  // width and height: what decodes
 inline constexpr int kDefaultFontPixels = 32;       // for a font height of 0
 inline constexpr int kMaxFontPixels = 1024;         // larger heights are clamped
 inline constexpr size_t kMaxFaceUnits = 256;        // longer family names are cut
@@ -41,6 +42,8 @@ struct TextFont {
 
 struct TextPictureResult {
   image::MipLevel picture;  // RGBA8, width x height, top row first, when ok
+  // Characters that no installed face has a glyph for (drawn as boxes with their number).
+  size_t missingGlyphs = 0;
   std::string error;
   bool ok = false;
 };

@@ -136,6 +136,11 @@ class DS_DocResManager final : public DS_IOF_Item {
   std::vector<ResourceKey> Keys() const;
   const std::vector<float>* FrameTimes(const ResourceKey& key) const;
   size_t EmbeddedImageCount() const { return embeddedImages_.size(); }
+  // The picture file of a GUID image; null when there is none.
+  const gw::DataBlob* EmbeddedImagePicture(const gw::Guid& guid) const {
+    auto it = embeddedImages_.find(guid);
+    return it == embeddedImages_.end() ? nullptr : &it->second.picture;
+  }
   size_t EffectKeyCount() const { return embeddedEffects_.size(); }
   size_t FileKeyCount() const { return savedFiles_.size(); }
   // What the show's pictures may still take (texture_loading.h), and setting it (tests and
