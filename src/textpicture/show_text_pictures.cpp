@@ -1,5 +1,7 @@
 #include "textpicture/show_text_pictures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "base/ds_string.h"
@@ -7,10 +9,25 @@
 #include "doc/store/texture_loading.h"
 #include "platform/image/encode.h"
 #include "show/ds_slide_container.h"
+#include "text/ds_scrolling_text_constructor.h"
 #include "text/ds_static_text_constructor.h"
 #include "textpicture/text_picture.h"
 
 namespace gw::textpicture {
+
+namespace {
+
+// A scrolling text shows one copy of its picture per tile: the picture is drawn at the
+// tile's size, so that it is not stretched on the screen. A tile that is not a positive
+// number counts as the sprite's own size, as in playback; one past the largest side stands
+// for any larger tile (refused).
+uint32_t TileSide(float tile, uint32_t spriteSide) {
+  if (!(tile > 0) || !std::isfinite(tile)) return spriteSide;
+  if (tile > float(kMaxSide)) return kMaxSide + 1;
+  return std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(tile)));
+}
+
+}  // namespace
 
 static_assert(kTextPictureBudgetBytes == gw::store::kShowPictureBudgetBytes);
 
@@ -37,7 +54,11 @@ TextPictureReport MakeMissingTextPictures(std::span<const DS_SlideContainer* con
         ++report.refused;
         note("no text picture: " + why);
       };
-      const uint32_t width = text->width.Value(), height = text->height.Value();
+      uint32_t width = text->width.Value(), height = text->height.Value();
+      if (const auto* scrolling = dynamic_cast<const DS_ScrollingTextConstructor*>(text)) {
+        width = TileSide(scrolling->tileWidth, width);
+        height = TileSide(scrolling->tileHeight, height);
+      }
       const uint64_t bytes = uint64_t{width} * height * 4;
       if (width <= kMaxSide && height <= kMaxSide && bytes > budget) {
         refuse("the text pictures of the show would take more than " + std::to_string(budgetBytes >> 20) +

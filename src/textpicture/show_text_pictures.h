@@ -1,7 +1,9 @@
 #pragma once
 // Compiling a show: the pictures of its texts. Every static, scrolling and link text of the
 // slides whose text is not empty and whose `imageGuid` names no image in the show's table
-// gets the picture of its text at its `width` x `height` (text_picture.h), added to the table
+// gets the picture of its text at its `width` x `height` (a scrolling text: at its tile size,
+// `tileWidth` x `tileHeight`, since one copy of the picture covers one tile; a tile side that
+// is not a positive number counts as the sprite's side) (text_picture.h), added to the table
 // as a PNG under that GUID with the object's `imageName` and `imageFlag`. A text whose GUID
 // already has an image keeps it: a show dumped and compiled again is not drawn anew. Texts
 // that share a GUID share the picture of the first of them.

@@ -3,6 +3,7 @@
 // keeps it; empty texts, oversized texts and texts past the budget get none, each named.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,22 +53,30 @@ TEST(ShowTextPictures, EveryTextKindGetsThePictureOfItsSize) {
   DS_SlideContainer first, second;
   second.name.Set(u"Second");
   AddText<DS_StaticTextConstructor>(first, u"Title", 240, 60, 1).imageName = u"title";
-  AddText<DS_ScrollingTextConstructor>(first, u"A caption that scrolls", 400, 40, 2).imageFlag = false;
+  // A scrolling text's picture covers one tile; a tile side that is no positive number
+  // counts as the sprite's side.
+  auto& caption = AddText<DS_ScrollingTextConstructor>(first, u"A caption that scrolls", 400, 40, 2);
+  caption.imageFlag = false;
+  caption.tileWidth = 600.4f;
+  caption.tileHeight = 0;
+  auto& odd = AddText<DS_ScrollingTextConstructor>(first, u"Odd tiles", 120, 30, 5);
+  odd.tileWidth = std::numeric_limits<float>::quiet_NaN();
+  odd.tileHeight = -4;
   AddText<DS_TextLinkConstructor>(second, u"https://example.org", 300, 30, 3);
   AddText<DS_StaticTextConstructor>(second, u"", 100, 30, 4);  // no text: no picture
   DS_DocResManager store;
   const std::vector<const DS_SlideContainer*> slides{&first, &second};
   const TextPictureReport report = MakeMissingTextPictures(slides, store);
-  EXPECT_EQ(report.made, 3u);
+  EXPECT_EQ(report.made, 4u);
   EXPECT_EQ(report.kept, 0u);
   EXPECT_EQ(report.refused, 0u);
   EXPECT_TRUE(report.messages.empty());
-  EXPECT_EQ(store.EmbeddedImageCount(), 3u);
+  EXPECT_EQ(store.EmbeddedImageCount(), 4u);
   struct Want {
     uint8_t guid;
     uint32_t w, h;
   };
-  for (const Want& want : {Want{1, 240, 60}, Want{2, 400, 40}, Want{3, 300, 30}}) {
+  for (const Want& want : {Want{1, 240, 60}, Want{2, 600, 40}, Want{3, 300, 30}, Want{5, 120, 30}}) {
     SCOPED_TRACE(int(want.guid));
     const gw::image::MipLevel p = PictureOf(store, want.guid);
     EXPECT_EQ(p.width, want.w);
@@ -79,7 +88,7 @@ TEST(ShowTextPictures, EveryTextKindGetsThePictureOfItsSize) {
   // The table writes them (their names and flags: see the compile test).
   DS_DocResManager reread;
   EXPECT_EQ(storetest::LoadTable(reread, storetest::WriteTable(store), 3), "");
-  EXPECT_EQ(reread.EmbeddedImageCount(), 3u);
+  EXPECT_EQ(reread.EmbeddedImageCount(), 4u);
   EXPECT_EQ(*reread.EmbeddedImagePicture(storetest::MakeGuid(1)), *store.EmbeddedImagePicture(storetest::MakeGuid(1)));
 }
 
@@ -113,16 +122,18 @@ TEST(ShowTextPictures, OversizedTextsAndTextsPastTheBudgetAreNamedAndSkipped) {
   AddText<DS_StaticTextConstructor>(slide, u"Over budget", 100, 100, 4);
   AddText<DS_StaticTextConstructor>(slide, u"Still fits", 50, 50, 5);  // 10 000 bytes
   AddText<DS_StaticTextConstructor>(slide, std::u16string(70000, u'a'), 50, 50, 6);
+  AddText<DS_ScrollingTextConstructor>(slide, u"Huge tile", 50, 50, 7).tileWidth = 1e30f;
   DS_DocResManager store;
   const std::vector<const DS_SlideContainer*> slides{&slide};
   const TextPictureReport report = MakeMissingTextPictures(slides, store, 60000);
   EXPECT_EQ(report.made, 2u);
-  EXPECT_EQ(report.refused, 4u);
-  ASSERT_EQ(report.messages.size(), 4u);
-  const int objects[] = {2, 3, 4, 6};
-  for (size_t i = 0; i < 4; ++i) {
-    EXPECT_NE(report.messages[i].find("slide 1 (\"Big\"), object " + std::to_string(objects[i]) +
-                                      " (DS_StaticTextConstructor): no text picture"),
+  EXPECT_EQ(report.refused, 5u);
+  ASSERT_EQ(report.messages.size(), 5u);
+  const int objects[] = {2, 3, 4, 6, 7};
+  for (size_t i = 0; i < 5; ++i) {
+    const char* kind = i == 4 ? "DS_ScrollingTextConstructor" : "DS_StaticTextConstructor";
+    EXPECT_NE(report.messages[i].find("slide 1 (\"Big\"), object " + std::to_string(objects[i]) + " (" + kind +
+                                      "): no text picture"),
               std::string::npos)
         << report.messages[i];
   }
