@@ -60,7 +60,7 @@ TextFont Font(std::u16string face, int height = 40, int weight = 400, int style 
   return TextFont{std::move(face), height, weight, style};
 }
 
-TEST(TextPicture, DrawsAccentsCjkAndArabicWithTheirOwnGlyphs) {
+TEST(DrawTextPicture, DrawsAccentsCjkAndArabicWithTheirOwnGlyphs) {
   struct Case {
     const char* name;
     std::u16string text;
@@ -89,7 +89,7 @@ TEST(TextPicture, DrawsAccentsCjkAndArabicWithTheirOwnGlyphs) {
 
 // A tall letter first, then low ones: the tall one marks where a line starts. The style's
 // bits 1-2 align the lines to their start (1), centre (0) or end (2).
-TEST(TextPicture, LinesRunInTheirDirectionAndAlignToTheirStart) {
+TEST(DrawTextPicture, LinesRunInTheirDirectionAndAlignToTheirStart) {
   constexpr int kW = 480;
   struct Case {
     const char* name;
@@ -124,7 +124,7 @@ TEST(TextPicture, LinesRunInTheirDirectionAndAlignToTheirStart) {
   }
 }
 
-TEST(TextPicture, FaceNamesGoThroughFontconfigAliases) {
+TEST(DrawTextPicture, FaceNamesGoThroughFontconfigAliases) {
   // The metric-compatible stand-in for a face the machine lacks draws exactly as itself.
   const TextPictureResult arial = Draw(u"Arial, the same metrics", Font(u"Arial"));
   const TextPictureResult liberation = Draw(u"Arial, the same metrics", Font(u"Liberation Sans"));
@@ -144,7 +144,7 @@ TEST(TextPicture, FaceNamesGoThroughFontconfigAliases) {
 // What the text effect's "blend alpha" expects: straight alpha. Every texel is white, so
 // filtering between ink and transparent texels never darkens the edge; the alpha carries
 // the antialiased coverage.
-TEST(TextPicture, StraightAlphaWhiteInkWithAntialiasedEdges) {
+TEST(DrawTextPicture, StraightAlphaWhiteInkWithAntialiasedEdges) {
   const TextPictureResult r = Draw(u"Soft edges, round shapes: Oo Ss @", Font(u"Arial", 44, 700));
   size_t transparent = 0, opaque = 0, partial = 0;
   for (size_t i = 0; i < r.picture.pixels.size(); i += 4) {
@@ -166,7 +166,7 @@ TEST(TextPicture, StraightAlphaWhiteInkWithAntialiasedEdges) {
   }));
 }
 
-TEST(TextPicture, HonoursSizeWeightAndItalic) {
+TEST(DrawTextPicture, HonoursSizeWeightAndItalic) {
   const std::u16string text = u"Hamburgefonts";
   const Ink regular = InkOf(Draw(text, Font(u"Arial", 40, 400)).picture);
   const Ink bold = InkOf(Draw(text, Font(u"Arial", 40, 700)).picture);
@@ -185,7 +185,7 @@ TEST(TextPicture, HonoursSizeWeightAndItalic) {
   EXPECT_EQ(Draw(text, Font(u"Arial", 40, 50000)).picture.pixels, Draw(text, Font(u"Arial", 40, 1000)).picture.pixels);
 }
 
-TEST(TextPicture, LinesBreakAtTheWidthAndTheBlockIsCentredVertically) {
+TEST(DrawTextPicture, LinesBreakAtTheWidthAndTheBlockIsCentredVertically) {
   const Ink one = InkOf(Draw(u"One line", Font(u"Arial", 30), 400, 200).picture);
   EXPECT_NEAR(one.CentreY(), 100.0, 8.0);
   const Ink wrapped = InkOf(Draw(u"Several words that cannot fit on one line", Font(u"Arial", 30), 200, 200).picture);
@@ -205,7 +205,7 @@ TEST(TextPicture, LinesBreakAtTheWidthAndTheBlockIsCentredVertically) {
   EXPECT_LT(word.maxY - word.minY, 40);
 }
 
-TEST(TextPicture, ControlCharactersAndBrokenUtf16AreHarmless) {
+TEST(DrawTextPicture, ControlCharactersAndBrokenUtf16AreHarmless) {
   const TextFont font = Font(u"Arial");
   const std::u16string withControls{u'a', u'\0', u'b', u'\x01', u'\x1B', u'c', u'\x7F'};
   EXPECT_EQ(Draw(withControls, font).picture.pixels, Draw(u"abc", font).picture.pixels);
@@ -217,7 +217,7 @@ TEST(TextPicture, ControlCharactersAndBrokenUtf16AreHarmless) {
   EXPECT_GT(InkOf(Draw(u"<b>x</b>", font).picture).count, InkOf(Draw(u"x", font).picture).count * 3);
 }
 
-TEST(TextPicture, OutsideValuesAreRefusedOrClamped) {
+TEST(DrawTextPicture, OutsideValuesAreRefusedOrClamped) {
   struct Refused {
     const char* name;
     size_t textUnits;
