@@ -90,6 +90,7 @@ TextPictureReport MakeMissingTextPictures(std::span<const DS_SlideContainer* con
 void MakeMissingTextPictures(std::span<const DS_SlideContainer* const> slides, DS_DocResManager& store,
                              std::FILE* log) {
   const TextPictureReport report = MakeMissingTextPictures(slides, store);
+  ReleaseTextStack();
   for (const std::string& message : report.messages) std::fprintf(log, "warning: %s\n", message.c_str());
 }
 

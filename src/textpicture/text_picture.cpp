@@ -1,5 +1,6 @@
 #include "textpicture/text_picture.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -72,6 +73,11 @@ PangoAlignment Alignment(int style) {
 }
 
 }  // namespace
+
+void ReleaseTextStack() {
+  pango_cairo_font_map_set_default(nullptr);
+  FcFini();
+}
 
 int FontPixels(int height) {
   if (height == 0) return kDefaultFontPixels;

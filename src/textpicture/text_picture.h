@@ -54,6 +54,11 @@ struct TextPictureResult {
 TextPictureResult RenderTextPicture(std::u16string_view text, const TextFont& font, uint32_t width,
                                     uint32_t height);
 
+// Lets go of the text stack's caches (fonts, faces, fontconfig's configuration), as a
+// process that is done drawing text does before it ends, so that leak checkers see what
+// is really lost. Drawing again afterwards starts the stack again.
+void ReleaseTextStack();
+
 // The font size in pixels that a font height stands for (after clamping).
 int FontPixels(int height);
 

@@ -205,6 +205,14 @@ TEST(DrawTextPicture, LinesBreakAtTheWidthAndTheBlockIsCentredVertically) {
   EXPECT_LT(word.maxY - word.minY, 40);
 }
 
+TEST(DrawTextPicture, DrawsTheSameAfterTheTextStackWasReleased) {
+  const TextPictureResult before = Draw(u"Again, 再次, مرة أخرى", Font(u"Arial"));
+  gw::textpicture::ReleaseTextStack();
+  const TextPictureResult after = Draw(u"Again, 再次, مرة أخرى", Font(u"Arial"));
+  EXPECT_EQ(after.missingGlyphs, 0u);
+  EXPECT_EQ(before.picture.pixels, after.picture.pixels);
+}
+
 TEST(DrawTextPicture, ControlCharactersAndBrokenUtf16AreHarmless) {
   const TextFont font = Font(u"Arial");
   const std::u16string withControls{u'a', u'\0', u'b', u'\x01', u'\x1B', u'c', u'\x7F'};
