@@ -44,7 +44,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${GW_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+# The text stack's libraries come from the binaries; the faces the tool's compile draws text
+# pictures with (metric-compatible stand-ins, CJK) are recommended.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-liberation2, fonts-wqy-microhei")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xsecurelock")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "animated slideshow screen saver")
 # CPack puts the summary first and indents the rest; an empty line separates paragraphs.
