@@ -264,6 +264,11 @@ bool DecodeBmp(std::span<const uint8_t> bytes, Image& out, std::string& why) {
 
   MipLevel& level = AllocateLevel0(out, PixelFormat::kRGBA8, w, ht);
   for (uint32_t row = 0; row < ht; ++row) {
+    if (row % 64 == 0 && Cancelled()) {
+      why = kStoppedWhy;
+      out = {};
+      return false;
+    }
     const uint8_t* src = pixels + stride * row;
     const uint32_t y = topDown ? row : ht - 1 - row;
     uint8_t* dst = level.pixels.data() + size_t{y} * w * 4;

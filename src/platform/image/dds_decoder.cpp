@@ -127,8 +127,9 @@ PixelFormat OutputFormat(Kind kind) {
   }
 }
 
-// Decodes one level whose data (exactly LevelBytes long) is `src`.
-void DecodeLevel(const Layout& l, std::span<const uint8_t> src, MipLevel& out) {
+// Decodes one level whose data (exactly LevelBytes long) is `src`; false when stopped
+// part way (the caller's stop flag).
+bool DecodeLevel(const Layout& l, std::span<const uint8_t> src, MipLevel& out) {
   const uint32_t w = out.width, h = out.height;
   switch (l.kind) {
     case Kind::kDxt1:
@@ -138,6 +139,7 @@ void DecodeLevel(const Layout& l, std::span<const uint8_t> src, MipLevel& out) {
       const uint32_t bw = (w + 3) / 4, bh = (h + 3) / 4;
       uint8_t block[16 * 4];
       for (uint32_t by = 0; by < bh; ++by) {
+        if (by % 16 == 0 && Cancelled()) return false;
         for (uint32_t bx = 0; bx < bw; ++bx) {
           const uint8_t* b = &src[(size_t{by} * bw + bx) * blockBytes];
           if (l.kind == Kind::kDxt1) DecodeDxt1Block(b, block);
@@ -149,27 +151,29 @@ void DecodeLevel(const Layout& l, std::span<const uint8_t> src, MipLevel& out) {
                           &out.pixels[((size_t{by} * 4 + y) * w + bx * 4 + x) * 4]);
         }
       }
-      return;
+      return true;
     }
     case Kind::kL8:
     case Kind::kA8:
     case Kind::kV8U8:
       std::copy(src.begin(), src.end(), out.pixels.begin());
-      return;
+      return true;
     case Kind::kMasked: {
       const ChannelMask r(l.masks[0]), g(l.masks[1]), b(l.masks[2]), a(l.masks[3]);
       const size_t bpp = l.bits / 8;
       const size_t count = size_t{w} * h;
       for (size_t i = 0; i < count; ++i) {
+        if (i % (size_t{w} * 64) == 0 && Cancelled()) return false;
         const uint8_t* p = &src[i * bpp];
         uint32_t v = 0;
         for (size_t k = 0; k < bpp; ++k) v |= uint32_t{p[k]} << (8 * k);
         uint8_t* d = &out.pixels[i * 4];
         d[0] = r.Extract(v), d[1] = g.Extract(v), d[2] = b.Extract(v), d[3] = a.Extract(v, 255);
       }
-      return;
+      return true;
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -229,7 +233,11 @@ bool DecodeDds(std::span<const uint8_t> bytes, bool keepMips, Image& out, std::s
     level.width = std::max(width >> i, 1u);
     level.height = std::max(height >> i, 1u);
     level.pixels.assign(size_t{level.width} * level.height * BytesPerPixel(out.format), 0);
-    DecodeLevel(layout, c.Take(LevelBytes(layout, level.width, level.height)), level);
+    if (!DecodeLevel(layout, c.Take(LevelBytes(layout, level.width, level.height)), level)) {
+      why = kStoppedWhy;
+      out = {};
+      return false;
+    }
   }
   return true;
 }

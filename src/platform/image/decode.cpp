@@ -25,10 +25,25 @@ namespace {
 // The pixel allowance of the DecodePicture running on this thread (0: none), read by
 // CheckDimensions, which every decoder calls from the header before it allocates.
 thread_local uint64_t tMaxPixels = 0;
+// The stop flag of that DecodePicture (null: none).
+thread_local const std::atomic<bool>* tCancel = nullptr;
+// Set while ReadPictureHeader runs: CheckDimensions records an accepted size and stops the
+// decoder there (with kHeaderRead as its reason).
+thread_local bool tHeaderOnly = false;
+thread_local uint32_t tHeaderWidth = 0, tHeaderHeight = 0;
+constexpr const char* kHeaderRead = "header read";
 
 struct AllowanceScope {
-  explicit AllowanceScope(uint64_t maxPixels) { tMaxPixels = maxPixels; }
-  ~AllowanceScope() { tMaxPixels = 0; }
+  AllowanceScope(uint64_t maxPixels, const std::atomic<bool>* cancel, bool headerOnly) {
+    tMaxPixels = maxPixels;
+    tCancel = cancel;
+    tHeaderOnly = headerOnly;
+  }
+  ~AllowanceScope() {
+    tMaxPixels = 0;
+    tCancel = nullptr;
+    tHeaderOnly = false;
+  }
 };
 
 bool StartsWith(std::span<const uint8_t> bytes, const char* magic, size_t length) {
@@ -66,12 +81,18 @@ PictureFormat SniffPicture(std::span<const uint8_t> bytes) {
   return PictureFormat::kUnknown;
 }
 
-DecodeResult DecodePicture(std::span<const uint8_t> bytes, const DecodeOptions& options) {
+namespace {
+
+DecodeResult Decode(std::span<const uint8_t> bytes, const DecodeOptions& options, bool headerOnly) {
   DecodeResult result;
   result.format = SniffPicture(bytes);
   std::string why;
   bool ok = false;
-  AllowanceScope allowance(options.maxPixels);
+  AllowanceScope allowance(options.maxPixels, options.cancel, headerOnly);
+  if (detail::Cancelled()) {
+    result.error = {kE_MediaNotFound, std::string(PictureFormatName(result.format)) + " picture: " + detail::kStoppedWhy};
+    return result;
+  }
   try {
     switch (result.format) {
       case PictureFormat::kJpeg: ok = detail::DecodeJpeg(bytes, result.image, why); break;
@@ -106,6 +127,33 @@ DecodeResult DecodePicture(std::span<const uint8_t> bytes, const DecodeOptions& 
   return result;
 }
 
+}  // namespace
+
+DecodeResult DecodePicture(std::span<const uint8_t> bytes, const DecodeOptions& options) {
+  return Decode(bytes, options, false);
+}
+
+PictureHeader ReadPictureHeader(std::span<const uint8_t> bytes, const DecodeOptions& options) {
+  PictureHeader header;
+  tHeaderWidth = tHeaderHeight = 0;
+  DecodeResult probe = Decode(bytes, options, true);
+  header.format = probe.format;
+  if (tHeaderWidth != 0 && tHeaderHeight != 0) {
+    header.ok = true;
+    header.width = tHeaderWidth;
+    header.height = tHeaderHeight;
+  } else if (probe.ok) {
+    // A decoder that never reached the size check cannot happen; report the decoded size.
+    header.ok = true;
+    header.width = probe.image.width();
+    header.height = probe.image.height();
+  } else {
+    header.error = probe.error;
+  }
+  tHeaderWidth = tHeaderHeight = 0;
+  return header;
+}
+
 namespace detail {
 
 bool CheckDimensions(uint64_t width, uint64_t height, std::string& why) {
@@ -123,8 +171,16 @@ bool CheckDimensions(uint64_t width, uint64_t height, std::string& why) {
           std::to_string(tMaxPixels) + " pixels left for pictures";
     return false;
   }
+  if (tHeaderOnly) {
+    tHeaderWidth = static_cast<uint32_t>(width);
+    tHeaderHeight = static_cast<uint32_t>(height);
+    why = kHeaderRead;
+    return false;
+  }
   return true;
 }
+
+bool Cancelled() { return tCancel != nullptr && tCancel->load(std::memory_order_relaxed); }
 
 MipLevel& AllocateLevel0(Image& out, PixelFormat format, uint32_t width, uint32_t height) {
   out.format = format;

@@ -9,6 +9,7 @@
 //
 // Output formats: JPEG, PNG, BMP, TGA colour and DXT/RGB DDS give RGBA8; an 8-bit grey TGA
 // or luminance DDS gives L8, an alpha-only DDS gives A8, a V8U8 bump-map DDS gives V8U8.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -41,6 +42,11 @@ struct DecodeOptions {
   // picture is refused from its header, before anything is allocated. Zero: no limit beyond
   // kMaxPictureSide.
   uint64_t maxPixels = 0;
+  // Set from another thread to give up a decode under way: the decoders look at it between
+  // rows (between blocks for compressed DDS) and the result is then an error
+  // ("... decoding was stopped"). A JPEG is decoded in one library call and only stops
+  // before or after it. Null: never stopped.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct DecodeResult {
@@ -53,5 +59,18 @@ struct DecodeResult {
 };
 
 DecodeResult DecodePicture(std::span<const uint8_t> bytes, const DecodeOptions& options = {});
+
+// What a decode would find in the picture's header, without decoding it: the size of the
+// picture itself, or the very error DecodePicture would give for anything wrong up to and
+// including its size check (a picture over `options.maxPixels` included). Faults further into
+// the file are found only by decoding. Cheap: nothing the size of the picture is allocated.
+struct PictureHeader {
+  bool ok = false;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  Error error;  // set when !ok
+  PictureFormat format = PictureFormat::kUnknown;
+};
+PictureHeader ReadPictureHeader(std::span<const uint8_t> bytes, const DecodeOptions& options = {});
 
 }  // namespace gw::image

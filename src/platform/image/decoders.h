@@ -19,6 +19,10 @@ bool DecodeDds(std::span<const uint8_t> bytes, bool keepMips, Image& out, std::s
 
 // Shared checks: "W × H" is non-zero and within kMaxPictureSide on both sides.
 bool CheckDimensions(uint64_t width, uint64_t height, std::string& why);
+// True once the caller of the DecodePicture running on this thread asked it to stop; a
+// decoder then sets `why` to kStoppedWhy and returns false.
+bool Cancelled();
+inline constexpr const char* kStoppedWhy = "decoding was stopped";
 // Allocates level 0 (zero-filled) of `out` with `format`.
 MipLevel& AllocateLevel0(Image& out, PixelFormat format, uint32_t width, uint32_t height);
 

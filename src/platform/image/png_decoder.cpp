@@ -60,6 +60,27 @@ std::string DecodeFailure(int rc) {
              : std::string("cannot decode: ") + spng_strerror(rc);
 }
 
+// Decodes the image into `out` (rows of `rowBytes`, top row first) one row at a time, looking
+// at the caller's stop flag between rows. Returns the library's code; `*stopped` when the
+// flag ended it.
+int DecodeRows(spng_ctx* ctx, uint8_t* out, size_t rowBytes, int format, int flags, bool* stopped) {
+  int rc = spng_decode_image(ctx, nullptr, 0, format, flags | SPNG_DECODE_PROGRESSIVE);
+  if (rc != 0) return rc;
+  uint32_t rows = 0;
+  do {
+    spng_row_info info{};
+    rc = spng_get_row_info(ctx, &info);
+    if (rc != 0) break;
+    if (rows++ % 64 == 0 && Cancelled()) {
+      *stopped = true;
+      return 0;
+    }
+    // Interlaced pictures come pass by pass; each row lands at its own place.
+    rc = spng_decode_row(ctx, out + size_t{info.row_num} * rowBytes, rowBytes);
+  } while (rc == 0);
+  return rc == SPNG_EOI ? 0 : rc;
+}
+
 // Palette pictures are expanded here rather than by the library, so that a pixel whose index
 // lies beyond the palette is refused (the library would quietly show it black).
 bool DecodePalettePng(spng_ctx* ctx, const spng_ihdr& ihdr, Image& out, std::string& why) {
@@ -71,7 +92,12 @@ bool DecodePalettePng(spng_ctx* ctx, const spng_ihdr& ihdr, Image& out, std::str
     return false;
   }
   std::vector<uint8_t> indices(size);
-  rc = spng_decode_image(ctx, indices.data(), indices.size(), SPNG_FMT_PNG, 0);
+  bool stopped = false;
+  rc = DecodeRows(ctx, indices.data(), rowBytes, SPNG_FMT_PNG, 0, &stopped);
+  if (stopped) {
+    why = kStoppedWhy;
+    return false;
+  }
   if (rc != 0) {
     why = DecodeFailure(rc);
     return false;
@@ -152,8 +178,13 @@ bool DecodePng(std::span<const uint8_t> bytes, Image& out, std::string& why) {
     return false;
   }
   MipLevel& level = AllocateLevel0(out, PixelFormat::kRGBA8, ihdr.width, ihdr.height);
-  rc = spng_decode_image(png.ctx, level.pixels.data(), level.pixels.size(), SPNG_FMT_RGBA8,
-                         SPNG_DECODE_TRNS);
+  bool stopped = false;
+  rc = DecodeRows(png.ctx, level.pixels.data(), size_t{ihdr.width} * 4, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS, &stopped);
+  if (stopped) {
+    why = kStoppedWhy;
+    out = {};
+    return false;
+  }
   if (rc != 0) {
     why = DecodeFailure(rc);
     out = {};

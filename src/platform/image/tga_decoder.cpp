@@ -148,12 +148,27 @@ bool DecodeTga(std::span<const uint8_t> bytes, Image& out, std::string& why) {
     }
   };
 
+  // The caller's stop flag, looked at about every 64 rows.
+  const uint64_t checkEvery = uint64_t{h.width} * 64;
+  uint64_t nextCheck = 0;
+  auto stopped = [&](uint64_t i) {
+    if (i < nextCheck) return false;
+    nextCheck = i + checkEvery;
+    if (!Cancelled()) return false;
+    why = kStoppedWhy;
+    out = {};
+    return true;
+  };
   if (!rle) {
     auto data = c.Take(pixelCount * srcBytes);
-    for (uint64_t i = 0; i < pixelCount && !badIndex; ++i) put(i, &data[i * srcBytes]);
+    for (uint64_t i = 0; i < pixelCount && !badIndex; ++i) {
+      if (stopped(i)) return false;
+      put(i, &data[i * srcBytes]);
+    }
   } else {
     uint64_t i = 0;
     while (i < pixelCount && !badIndex) {
+      if (stopped(i)) return false;
       const uint8_t packet = c.U8();
       const uint32_t count = (packet & 0x7F) + 1u;
       if (!c.ok()) break;
