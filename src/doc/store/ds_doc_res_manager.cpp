@@ -1,6 +1,7 @@
 #include "doc/store/ds_doc_res_manager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -13,11 +14,14 @@
 #include "doc/store/current_store.h"
 #include "doc/store/device_object.h"
 #include "doc/store/paint_surface.h"
+#include "doc/store/picture_decoding.h"
 #include "doc/store/safe_file.h"
 #include "doc/store/texture_loading.h"
 #include "platform/effect/effect.h"
 #include "platform/effect/effect_loader.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/texture_from_image.h"
+#include "platform/image/decode.h"
 #include "doc/store/mesh_upload.h"
 #include "resources/executable_resources.h"
 #include "resources/resource_modules.h"
@@ -86,11 +90,18 @@ DS_DocResManager::DS_DocResManager(gw::gfx::Device* device, const gw::res::Resou
       pictureBudget_(gw::store::kShowPictureBudgetBytes) {}
 
 DS_DocResManager::~DS_DocResManager() {
+  // The decoding threads read the links' bytes: they stop first.
+  picturePool_.reset();
   OnLostDevice();
   if (CurrentResourceStore() == this) SetCurrentResourceStore(nullptr);
 }
 
 void DS_DocResManager::Clear() {
+  picturePool_.reset();
+  linkPictures_.clear();
+  imagePictures_.clear();
+  pictureOutcomes_.clear();
+  pictureSlots_.clear();
   savedFiles_.clear();
   frameTimes_.clear();
   embeddedEffects_.clear();
@@ -199,12 +210,109 @@ std::span<const uint8_t> DS_DocResManager::ModuleBytes(const ds_string& module, 
   return modules_->Find(handle, effect ? gw::res::ResourceType::kRcData : gw::res::ResourceType::kDds, id);
 }
 
+void DS_DocResManager::StartPictureDecoding(unsigned threads) {
+  picturePool_.reset();
+  linkPictures_.clear();
+  imagePictures_.clear();
+  pictureOutcomes_.clear();
+  pictureSlots_.clear();
+  if (device_ == nullptr) return;
+  std::vector<std::span<const uint8_t>> pictures;
+  for (const auto& [key, links] : savedFiles_) {
+    for (const LinkRef& link : links) {
+      if (!link || link->payload.empty() || linkPictures_.count(link.get()) != 0) continue;
+      linkPictures_[link.get()] = pictures.size();
+      pictures.push_back(link->payload);
+    }
+  }
+  for (const auto& [guid, image] : embeddedImages_) {
+    if (image.picture.bytes.empty()) continue;
+    imagePictures_[guid] = pictures.size();
+    pictures.push_back(image.picture.bytes);
+  }
+  // Shares of the budget in table order, from the headers: 4 bytes a pixel (one level), as
+  // CreateTextureFromBytes counts them.
+  constexpr uint64_t kPerPixel = 4;
+  pictureOutcomes_.resize(pictures.size());
+  pictureSlots_.assign(pictures.size(), -1);
+  std::vector<gw::store::PictureJob> jobs;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    PictureOutcome& outcome = pictureOutcomes_[i];
+    if (pictureBudget_ < kPerPixel) {
+      outcome.error = {gw::kE_MediaNotFound, "the show's pictures have used up their budget"};
+      outcome.done = true;
+      continue;
+    }
+    gw::image::DecodeOptions options;
+    options.maxPixels = pictureBudget_ / kPerPixel;
+    const gw::image::PictureHeader header = gw::image::ReadPictureHeader(pictures[i], options);
+    if (!header.ok) {
+      outcome.error = header.error;
+      outcome.done = true;
+      continue;
+    }
+    // A picture whose header fits keeps its share even should its body turn out bad: the
+    // shares of the pictures after it cannot wait for its decode.
+    const uint64_t pixels = uint64_t{header.width} * header.height;
+    pictureBudget_ -= std::min(pictureBudget_, pixels * kPerPixel);
+    pictureSlots_[i] = static_cast<int64_t>(jobs.size());
+    jobs.push_back({pictures[i], pixels, pixels * kPerPixel});
+  }
+  if (!jobs.empty()) picturePool_ = std::make_unique<gw::store::PictureDecodePool>(std::move(jobs), threads);
+}
+
+unsigned DS_DocResManager::PictureDecodeThreads() const { return picturePool_ ? picturePool_->threads() : 0; }
+
+void DS_DocResManager::StopPictureDecoding() {
+  if (picturePool_) picturePool_->Stop();
+}
+
+TextureInfo DS_DocResManager::TakePicture(size_t i) {
+  PictureOutcome& outcome = pictureOutcomes_[i];
+  if (outcome.done) return outcome.info;
+  outcome.done = true;
+  const int64_t slot = pictureSlots_[i];
+  if (slot < 0 || !picturePool_ || device_ == nullptr) return outcome.info;
+  gw::image::DecodeResult decoded = picturePool_->Take(static_cast<size_t>(slot));
+  if (!decoded) {
+    outcome.error = decoded.error;
+    return outcome.info;
+  }
+  // The decoded pixels go with `decoded` once the texture holds them.
+  outcome.info.texture = gw::gfx::CreateTextureFromImage(*device_, decoded.image, 1, &outcome.error);
+  if (outcome.info.texture) {
+    outcome.info.width = decoded.image.width();
+    outcome.info.height = decoded.image.height();
+    outcome.info.aspect = static_cast<float>(outcome.info.height) / static_cast<float>(outcome.info.width);
+  }
+  return outcome.info;
+}
+
+size_t DS_DocResManager::UploadDecodedPictures(int maxMilliseconds) {
+  if (!picturePool_) return 0;
+  const auto start = std::chrono::steady_clock::now();
+  size_t made = 0;
+  for (size_t i = 0; i < pictureOutcomes_.size(); ++i) {
+    if (pictureOutcomes_[i].done || pictureSlots_[i] < 0) continue;
+    if (!picturePool_->Ready(static_cast<size_t>(pictureSlots_[i]))) continue;
+    TakePicture(i);
+    ++made;
+    if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(maxMilliseconds)) break;
+  }
+  return made;
+}
+
 // The show's own bytes come first: a module resource stands in only where the show carries
 // none (or none that decodes), so a show looks the same wherever it plays.
 TextureInfo DS_DocResManager::CreateTexture(const ResourceLink& link) {
   if (device_ == nullptr) return {};
+  const auto decodedAhead = linkPictures_.find(&link);
+  const bool ahead = decodedAhead != linkPictures_.end();
   if (!link.path.empty()) {
-    if (!link.payload.empty()) return gw::store::CreateTextureFromBytes(*device_, link.payload, false, nullptr, &pictureBudget_);
+    if (!link.payload.empty()) {
+      if (ahead) return TakePicture(decodedAhead->second);
+      return gw::store::CreateTextureFromBytes(*device_, link.payload, false, nullptr, &pictureBudget_);
+    }
     const CacheKey cacheKey{link.path, 0};
     if (auto it = textureCache_.find(cacheKey); it != textureCache_.end()) return it->second;
     std::vector<uint8_t> bytes;
@@ -216,7 +324,8 @@ TextureInfo DS_DocResManager::CreateTexture(const ResourceLink& link) {
     return info;
   }
   if (!link.payload.empty()) {
-    TextureInfo info = gw::store::CreateTextureFromBytes(*device_, link.payload, false, nullptr, &pictureBudget_);
+    TextureInfo info = ahead ? TakePicture(decodedAhead->second)
+                             : gw::store::CreateTextureFromBytes(*device_, link.payload, false, nullptr, &pictureBudget_);
     if (info.texture) return info;
   }
   // Module file names are compared without case, as the modules themselves are found.
@@ -356,6 +465,10 @@ TextureInfo DS_DocResManager::GetImageTexture(const gw::Guid& guid) {
   if (image == embeddedImages_.end() || device_ == nullptr) return {};
   // Made on first use, failures remembered too.
   TextureInfo& info = imageTextures_[guid];
+  if (auto ahead = imagePictures_.find(guid); ahead != imagePictures_.end()) {
+    info = TakePicture(ahead->second);
+    return info;
+  }
   info = gw::store::CreateTextureFromBytes(*device_, image->second.picture.bytes, false, nullptr, &pictureBudget_);
   return info;
 }

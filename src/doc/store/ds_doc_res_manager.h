@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/error.h"
 #include "doc/ds_iof_item.h"
 #include "doc/guid.h"
 #include "doc/resource_link.h"
@@ -35,6 +36,9 @@
 
 namespace gw {
 class DeviceObject;
+namespace store {
+class PictureDecodePool;
+}
 class PaintSurface;
 namespace gfx {
 class Device;
@@ -123,6 +127,29 @@ class DS_DocResManager final : public DS_IOF_Item {
   void AddDeviceObject(const gw::Guid& guid, std::shared_ptr<gw::DeviceObject> object);
   std::shared_ptr<gw::DeviceObject> FindDeviceObject(const gw::Guid& guid) const;
 
+  // ---- Pictures decoded ahead of use ----
+  // Hands every embedded picture (stored links with bytes, then GUID images) to a pool of
+  // `threads` decoding threads (0: one a core, see picture_decoding.h). Each picture's share
+  // of the budget is taken here, in that order, from its header alone — a picture that does
+  // not fit, or whose header is bad, is refused at once with the error a decode would give —
+  // so what is made does not depend on the threads. Lookups then use these pictures; one not
+  // decoded yet when asked for is decoded at once (or waited for). Nothing without a device.
+  void StartPictureDecoding(unsigned threads = 0);
+  // Makes textures of the pictures decoded so far (their pixels are then let go), for about
+  // `maxMilliseconds` at most (at least one picture). Returns how many were made.
+  size_t UploadDecodedPictures(int maxMilliseconds = 4);
+  // Decoding threads at work (0 when no pictures are decoded ahead).
+  unsigned PictureDecodeThreads() const;
+  // Stops the decoding ahead: what is not decoded yet fails with "decoding was stopped".
+  void StopPictureDecoding();
+  struct PictureOutcome {
+    TextureInfo info;  // made when `done`, textureless on failure
+    gw::Error error;   // why there is no texture
+    bool done = false;
+  };
+  // The pictures given to StartPictureDecoding, in its order (tests, tools).
+  const std::vector<PictureOutcome>& PictureOutcomes() const { return pictureOutcomes_; }
+
   // ---- Device loss ----
   // Effects hear of the loss, paint surfaces drop their targets, device objects are told.
   void OnLostDevice();
@@ -184,6 +211,15 @@ class DS_DocResManager final : public DS_IOF_Item {
   std::set<ResourceKey> unfilled_;
   // What is left of kShowPictureBudgetBytes for the show's pictures (texture_loading.h).
   uint64_t pictureBudget_;
+  // The pictures decoded ahead (StartPictureDecoding): by link or GUID, the index into
+  // `pictureOutcomes_`; `pictureSlots_` gives each its job in the pool (-1: refused at once).
+  std::map<const ResourceLink*, size_t> linkPictures_;
+  std::map<gw::Guid, size_t> imagePictures_;
+  std::vector<PictureOutcome> pictureOutcomes_;
+  std::vector<int64_t> pictureSlots_;
+  std::unique_ptr<gw::store::PictureDecodePool> picturePool_;
+  // The outcome of picture `i`, its texture made now when it is not yet.
+  TextureInfo TakePicture(size_t i);
   std::map<ResourceKey, std::shared_ptr<const MeshRecord>> meshes_;
   std::map<gw::Guid, std::shared_ptr<gw::PaintSurface>> paintSurfaces_;
   std::map<ResourceKey, std::shared_ptr<gw::effect::Effect>> effects_;

@@ -12,6 +12,8 @@ Error LoadShow(std::span<const uint8_t> bytes, DS_IOF_Item& root, gfx::Device* d
   auto fresh = std::make_unique<DS_DocResManager>(device, modules);
   Error error = ReadProject(bytes.data(), bytes.size(), root, *fresh);
   if (error.code != kS_OK) return error;
+  // Every picture the show carries is decoded from here on, on the decoding threads.
+  fresh->StartPictureDecoding();
   *store = std::move(fresh);
   SetCurrentResourceStore(store->get());
   return error;

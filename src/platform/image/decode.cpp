@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "base/stop_request.h"
 #include "platform/image/decoders.h"
 
 namespace gw::image {
@@ -180,7 +181,9 @@ bool CheckDimensions(uint64_t width, uint64_t height, std::string& why) {
   return true;
 }
 
-bool Cancelled() { return tCancel != nullptr && tCancel->load(std::memory_order_relaxed); }
+// The saver's own stop request counts too (and on the main thread keeps its window answering
+// during a long decode).
+bool Cancelled() { return (tCancel != nullptr && tCancel->load(std::memory_order_relaxed)) || CheckStop(); }
 
 MipLevel& AllocateLevel0(Image& out, PixelFormat format, uint32_t width, uint32_t height) {
   out.format = format;
