@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/ds_string.h"
+#include "base/stop_request.h"
 #include "doc/store/ds_doc_res_manager.h"
 #include "doc/store/texture_loading.h"
 #include "platform/audio/mixer.h"
@@ -58,6 +59,8 @@ size_t ScreenPlayer::musicFileCount() const { return playlist_ ? playlist_->file
 
 Error ScreenPlayer::Draw(gfx::Device& device, float appTime) {
   if (loaded_) {
+    // The pictures decoded since the last frame become textures, a few milliseconds' worth.
+    if (store_) store_->UploadDecodedPictures();
     if (slideshow_) {
       slideshow_->Update(appTime);
       if (device.BeginScene()) {
@@ -124,6 +127,8 @@ Error ScreenPlayer::LoadAndStart(gfx::Device& device) {
     Error error = services_ && services_->showBytes ? services_->showBytes(&bytes) : res::LoadShowResource(&bytes);
     if (error.code != kS_OK) return error;
     error = LoadSlideShow(bytes, &device, &slideshow_, &store_);
+    // Given up because the saver is ending: no error to show, the shell ends it.
+    if (error.code != kS_OK && StopRequested()) return {kS_OK, {}};
     if (error.code != kS_OK) return error;
     // The load made the new store current, so the objects find their resources in it.
     slideshow_->CreateObjects();

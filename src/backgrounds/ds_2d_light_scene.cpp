@@ -1,6 +1,7 @@
 // The scene-texture chain: drawing the objects of a slide, last to first, with the objects
 // that read the scene getting everything drawn before them as a texture.
 #include "backgrounds/current_device.h"
+#include "base/stop_request.h"
 #include "backgrounds/ds_2d_light.h"
 #include "objects/scene_drawable.h"
 #include "platform/gfx/device.h"
@@ -47,6 +48,8 @@ void DS_2D_Light::DrawObjects(std::span<gw::SceneDrawable* const> objects, int r
   for (size_t i = objects.size(); i-- > 0;) {
     gw::SceneDrawable* object = objects[i];
     if (object == nullptr) continue;
+    // A frame that takes long gives up here when the saver is to end meanwhile.
+    if (gw::CheckStop()) break;
     if (object->NeedsSceneTexture()) {
       --readers;
       // Outside a chain (no scene targets, or fewer readers announced than met) the scene

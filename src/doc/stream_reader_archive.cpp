@@ -1,5 +1,6 @@
 #include "doc/stream_reader_archive.h"
 
+#include "base/stop_request.h"
 #include "doc/guid.h"
 #include "doc/read_object.h"
 #include "doc/resource_link.h"
@@ -90,6 +91,8 @@ bool StreamReaderArchive::BeginList(const char* field, uint32_t& count, size_t m
 }
 
 bool StreamReaderArchive::BeginObject(const char* field, ObjectHeader& header) {
+  // A long read keeps the saver answering, and gives up when it is to end.
+  if (CheckStop()) reader_.Fail(buffer_.Position(), "object", "the reading was stopped");
   if (reader_.ClassDepth() >= static_cast<size_t>(kMaxNestingDepth)) {
     reader_.Fail(buffer_.Position(), "object",
                  "objects nested deeper than " + std::to_string(kMaxNestingDepth));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/stop_request.h"
 #include "platform/config/config_store.h"
 #include "shell/display_settings_dialog.h"
 #include "shell/display_settings_ui.h"
@@ -218,7 +219,11 @@ HRESULT CD3DScreensaver::DoSaver() {
     }
     if (HRESULT hr = Start3DEnvironment(); Failed(hr)) return hr;
   }
+  // Long work on this thread (a load, a slow frame) looks at the window events meanwhile.
+  SetStopPump([this] { return PumpWhileBusy(); });
   while (!quitPosted_) {
+    FinishBusyWork();
+    if (quitPosted_) break;
     Trace().Trace("CD3DScreensaver::DoSaver", "PeekMessage");
     SaverEvent event;
     if (windows_.PeekEvent(&event)) {
@@ -234,7 +239,44 @@ HRESULT CD3DScreensaver::DoSaver() {
       if (deviceLost_ && windows_.WaitEvent(&event, 50)) SaverProc(event);
     }
   }
+  SetStopPump({});
   return kS_OK;
+}
+
+bool CD3DScreensaver::PumpWhileBusy() {
+  SaverEvent event;
+  while (busyEnd_ == BusyEnd::kNone && windows_.PeekEvent(&event)) {
+    switch (event.kind) {
+      case EventKind::Terminate: busyEnd_ = BusyEnd::kEndSaver; break;
+      case EventKind::Quit: busyEnd_ = BusyEnd::kQuit; break;
+      case EventKind::Expose:
+      case EventKind::MediaEvent: heldEvents_.push_back(event); break;
+      default:
+        switch (input_.Handle(mode_, event, /*hasPasswordCheck=*/false)) {
+          case InputAction::Interrupt:
+            if (InterruptAllowed(mode_, checkingPassword_)) busyEnd_ = BusyEnd::kEndSaver;
+            break;
+          case InputAction::EndSaver: busyEnd_ = BusyEnd::kEndSaver; break;
+          case InputAction::Swallow:
+          case InputAction::Default: break;
+        }
+        break;
+    }
+  }
+  if (busyEnd_ != BusyEnd::kNone) Trace().Trace("CD3DScreensaver::PumpWhileBusy", "ending during long work");
+  return busyEnd_ != BusyEnd::kNone;
+}
+
+void CD3DScreensaver::FinishBusyWork() {
+  if (!heldEvents_.empty()) {
+    std::vector<SaverEvent> held;
+    held.swap(heldEvents_);
+    for (const SaverEvent& event : held) SaverProc(event);
+  }
+  const BusyEnd end = busyEnd_;
+  busyEnd_ = BusyEnd::kNone;
+  if (end == BusyEnd::kQuit) PostQuit();
+  if (end == BusyEnd::kEndSaver) EndSaver();
 }
 
 void CD3DScreensaver::SaverProc(const SaverEvent& event) {

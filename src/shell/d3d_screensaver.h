@@ -176,6 +176,15 @@ class CD3DScreensaver {
   // What failed when a device of that kind ("windowed", "full-screen") was created.
   std::string DeviceFailureCause(const char* kind, HRESULT hr) const;
   void PreviewWait();
+  // While the main thread is in one long piece of work (reading the show, a slow frame):
+  // reads the window events and tells whether one of them ends the saver. The events that
+  // do not are kept for the frame loop; input counts as it would between frames.
+  bool PumpWhileBusy();
+  // Back in the frame loop: the kept events are handled, then an end found meanwhile.
+  void FinishBusyWork();
+  enum class BusyEnd : uint8_t { kNone, kEndSaver, kQuit };
+  BusyEnd busyEnd_ = BusyEnd::kNone;
+  std::vector<SaverEvent> heldEvents_;
 };
 
 }  // namespace gw::shell

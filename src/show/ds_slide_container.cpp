@@ -5,6 +5,7 @@
 
 #include "backgrounds/ds_2d_light.h"
 #include "base/error.h"
+#include "base/stop_request.h"
 #include "doc/archive.h"
 #include "doc/object_io.h"
 #include "doc/read_object.h"
@@ -138,7 +139,10 @@ void DS_SlideContainer::SetSoundsActive(bool on) {
 
 void DS_SlideContainer::UpdateSlide(float t) {
   if (background) background->UpdateFrame(t);
-  for (auto& o : objects) o->UpdateFrame(t);
+  for (auto& o : objects) {
+    if (gw::CheckStop()) return;  // the saver ends: the rest of the frame does not matter
+    o->UpdateFrame(t);
+  }
   for (auto& s : sounds) s->UpdateFrame(t);
   // A period of 0 (or a broken one) would make fmod undefined: the loop stays at 0.
   const float period = LoopPeriodSeconds();
