@@ -3,7 +3,12 @@
 // default background draws.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "base/stop_request.h"
 #include "doc/store/paint_surface.h"
+#include "platform/image/decode.h"
+#include "platform/image/encode.h"
 #include "testing/store_fixtures.h"
 #include "support/frames.h"
 #include "support/render_device.h"
@@ -80,6 +85,131 @@ TEST_F(StoreRender, DefaultBackgroundOfThePackDraws) {
   EXPECT_GT(top[2], 40);
   const uint8_t* shore = p.At(64, 70);
   EXPECT_LT(shore[0] + shore[1] + shore[2], 60);
+}
+
+
+// A w × h picture of grain, different for every seed.
+Bytes Grain(uint32_t w, uint32_t h, uint32_t seed, bool jpeg = false) {
+  gw::image::MipLevel level{w, h, std::vector<uint8_t>(size_t{w} * h * 4)};
+  uint32_t x = seed * 2654435761u + 7;
+  for (uint8_t& b : level.pixels) {
+    x = x * 1664525u + 1013904223u;
+    b = static_cast<uint8_t>(x >> 24);
+  }
+  return jpeg ? gw::image::EncodeJpeg(level, gw::image::PixelFormat::kRGBA8, 85).bytes
+              : gw::image::EncodePng(level, gw::image::PixelFormat::kRGBA8).bytes;
+}
+
+struct Made {
+  bool texture;
+  uint32_t width, height;
+  std::string error;
+  std::vector<uint8_t> texels;
+  bool operator==(const Made&) const = default;
+};
+
+// What a store made of a table: every picture's outcome with its texels, in table order,
+// and the budget left. The sets are asked for from the last key to the first, so pictures
+// are wanted out of the decoding order.
+struct Result {
+  std::vector<Made> pictures;
+  uint64_t budgetLeft;
+  bool operator==(const Result&) const = default;
+};
+
+class PicturesAhead : public StoreRender {
+ protected:
+  // Keys 1 and 2 fit the budget, the cut picture's header takes its share though its body is
+  // bad, key 4 is over what is left, key 5 (smaller) fits again; one entry is no picture.
+  Bytes Table() {
+    cut_ = Grain(48, 40, 9);
+    cut_.resize(cut_.size() - 200);
+    return TableFields(3,
+                       {{u"a.png", 1, {FileLink(u"a.png", Grain(33, 17, 1)), FileLink(u"a.png", Grain(20, 21, 2)),
+                                       FileLink(u"a.png", Grain(64, 48, 3, true))}},
+                        {u"b.jpg", 2, {FileLink(u"b.jpg", Grain(80, 60, 4, true))}},
+                        {u"c.png", 3, {FileLink(u"c.png", cut_)}},
+                        {u"d.png", 4, {FileLink(u"d.png", Grain(200, 200, 5))}},
+                        {u"e.png", 5, {FileLink(u"e.png", Grain(10, 10, 6))}},
+                        {u"f.txt", 6, {FileLink(u"f.txt", Bytes{'t', 'e', 'x', 't', ' ', 'f', 'i', 'l', 'e'})}}},
+                       {}, {}, {{MakeGuid(1), u"mask", Grain(16, 16, 7)}});
+  }
+  static constexpr uint64_t kBudget = (33 * 17 + 20 * 21 + 64 * 48 + 80 * 60 + 48 * 40 + 10 * 10 + 16 * 16 + 50) * 4;
+
+  Result Load(unsigned threads, bool ahead) {
+    DS_DocResManager store(device_.get());
+    EXPECT_EQ(LoadTable(store, Table(), 3), "");
+    store.SetPictureBudget(kBudget);
+    if (ahead) store.StartPictureDecoding(threads);
+    Result result;
+    for (int64_t key = 6; key >= 1; --key) {
+      const std::u16string names[] = {u"a.png", u"b.jpg", u"c.png", u"d.png", u"e.png", u"f.txt"};
+      store.GetTextureSet(ResourceKey{names[key - 1], key});
+    }
+    store.GetImageTexture(MakeGuid(1));
+    for (const auto& outcome : store.PictureOutcomes()) {
+      Made made{outcome.info.texture != nullptr, outcome.info.width, outcome.info.height, outcome.error.message, {}};
+      if (made.texture) EXPECT_TRUE(device_->ReadTexture(outcome.info.texture, 0, &made.texels));
+      result.pictures.push_back(std::move(made));
+    }
+    result.budgetLeft = store.PictureBudgetLeft();
+    return result;
+  }
+  Bytes cut_;
+};
+
+TEST_F(PicturesAhead, SamePixelsErrorsAndBudgetWithOneOrManyThreads) {
+  const Result reference = Load(1, true);
+  ASSERT_EQ(reference.pictures.size(), 9u);  // eight links with bytes, then the GUID image
+  EXPECT_FALSE(reference.pictures[7].texture);  // the text file
+  EXPECT_NE(reference.pictures[7].error.find("not a picture"), std::string::npos) << reference.pictures[7].error;
+  for (size_t i : {0, 1, 2, 3, 6, 8}) EXPECT_TRUE(reference.pictures[i].texture) << i << ": " << reference.pictures[i].error;
+  // The cut picture is refused with the message a decode gives, after its header took its share.
+  EXPECT_FALSE(reference.pictures[4].texture);
+  EXPECT_EQ(reference.pictures[4].error, gw::image::DecodePicture(cut_).error.message);
+  // Over the budget: refused from its header, with the decoders' words.
+  EXPECT_FALSE(reference.pictures[5].texture);
+  EXPECT_NE(reference.pictures[5].error.find("pixels left for pictures"), std::string::npos) << reference.pictures[5].error;
+  EXPECT_EQ(reference.pictures[3].width, 80u);
+  EXPECT_EQ(reference.budgetLeft, 50u * 4);
+  for (int run = 0; run < 3; ++run) {
+    for (unsigned threads : {1u, 2u, 4u}) EXPECT_TRUE(Load(threads, true) == reference) << threads << " threads";
+  }
+  // The textures hold what the pictures decode to on first use without the pool.
+  DS_DocResManager plain(device_.get());
+  ASSERT_EQ(LoadTable(plain, Table(), 3), "");
+  auto a = plain.GetTextureSet(ResourceKey{u"a.png", 1});
+  ASSERT_EQ(a->textures.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    std::vector<uint8_t> texels;
+    ASSERT_TRUE(device_->ReadTexture(a->textures[i], 0, &texels));
+    EXPECT_EQ(texels, reference.pictures[i].texels) << i;
+  }
+}
+
+// A show of huge pictures being decoded when the saver is told to end: asking for them
+// returns (the decodes stop part way) instead of waiting for every picture.
+TEST_F(PicturesAhead, AStopRequestEndsTheWaitsForPictures) {
+  Bytes tga(18, 0);
+  tga[2] = 11, tga[12] = 0x00, tga[13] = 0x10, tga[14] = 0x00, tga[15] = 0x10, tga[16] = 8;  // 4096 x 4096 grey
+  for (int i = 0; i < 4096 * 4096 / 128; ++i) tga.push_back(0xFF), tga.push_back(0x80);
+  std::vector<KeyedLinks> files;
+  for (int64_t k = 1; k <= 12; ++k) files.push_back({u"big.tga", k, {FileLink(u"big.tga", tga)}});
+  DS_DocResManager store(device_.get());
+  ASSERT_EQ(LoadTable(store, TableFields(3, files, {}, {}, {}), 3), "");
+  store.StartPictureDecoding(2);
+  std::thread requester([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    gw::RequestStop();
+  });
+  for (int64_t k = 12; k >= 1; --k) store.GetTextureSet(ResourceKey{u"big.tga", k});
+  requester.join();
+  gw::ClearStopRequest();
+  size_t stopped = 0;
+  for (const auto& outcome : store.PictureOutcomes()) {
+    if (outcome.error.message.find("decoding was stopped") != std::string::npos) ++stopped;
+  }
+  EXPECT_GE(stopped, 6u);
 }
 
 }  // namespace

@@ -145,7 +145,12 @@ bool ExpandRle(std::span<const uint8_t> bytes, const BmpHeader& h, uint32_t w, u
     ++x;
     return true;
   };
+  uint32_t steps = 0;
   while (true) {
+    if (++steps % 4096 == 0 && Cancelled()) {
+      why = kStoppedWhy;
+      return false;
+    }
     const uint8_t count = c.U8();
     const uint8_t value = c.U8();
     if (!c.ok()) {
