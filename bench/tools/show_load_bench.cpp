@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "doc/resource_link.h"
 #include "doc/store/current_store.h"
 #include "doc/store/ds_doc_res_manager.h"
+#include "doc/store/picture_decoding.h"
 #include "platform/gfx/gl/gl_devices.h"
 #include "platform/image/decode.h"
 #include "platform/image/encode.h"
@@ -129,10 +131,26 @@ void ReportSizes(benchmark::State& state, const ShowFixture& f) {
   state.counters["show_bytes"] = static_cast<double>(f.show.size());
 }
 
+// Every picture of the show through the decoders on one thread, in seconds (the best of three).
+double SingleThreadDecodeSeconds(const ShowFixture& f) {
+  double best = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(gw::image::DecodePicture(f.jpeg).ok);
+    for (const auto& frame : f.frames) benchmark::DoNotOptimize(gw::image::DecodePicture(frame).ok);
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
 // Show bytes -> read, decode, textures, objects -> first Update and Render -> pixels read
-// back (which waits for the drawing to finish).
+// back (which waits for the drawing to finish). The argument is the number of decoding
+// threads (0: one a core); "vs_decode" is the time to the first frame over the time the
+// show's pictures take to decode on one thread (the aim is 0.65 or less).
 void BM_ShowBytesToFirstFrame(benchmark::State& state) {
   const ShowFixture& f = Fixture();
+  static const double decodeSeconds = SingleThreadDecodeSeconds(f);
+  gw::store::SetDefaultPictureDecodeThreads(static_cast<unsigned>(state.range(0)));
   gw::Error error;
   std::unique_ptr<gw::gfx::Device> device = gw::gfx::CreateHeadlessDevice(320, 180, &error);
   if (!device) {
@@ -140,7 +158,9 @@ void BM_ShowBytesToFirstFrame(benchmark::State& state) {
     return;
   }
   gw::gfx::Pixels pixels;
+  double elapsed = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     auto renderer = gw::tool::ShowRenderer::Load(f.show, *device, gw::kPlaceFill, 1, &error);
     if (!renderer) {
       state.SkipWithError(error.message.c_str());
@@ -149,10 +169,19 @@ void BM_ShowBytesToFirstFrame(benchmark::State& state) {
     renderer->Frame(0.0f);
     renderer->Capture(&pixels);
     benchmark::DoNotOptimize(pixels.rgba.data());
+    elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The pool's end (stopping the decodes of pictures the frame did not need) is not timed.
+    state.PauseTiming();
+    renderer.reset();
+    state.ResumeTiming();
   }
+  gw::store::SetDefaultPictureDecodeThreads(0);
   ReportSizes(state, f);
+  state.counters["threads"] = gw::store::PictureDecodeThreads(static_cast<unsigned>(state.range(0)));
+  state.counters["decode_ms"] = decodeSeconds * 1e3;
+  state.counters["vs_decode"] = elapsed / static_cast<double>(state.iterations()) / decodeSeconds;
 }
-BENCHMARK(BM_ShowBytesToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowBytesToFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same pictures through the decoders only: what the load cannot go below.
 void BM_DecodersAlone(benchmark::State& state) {

@@ -7,7 +7,14 @@
 
 namespace gw::store {
 
+namespace {
+std::atomic<unsigned> g_defaultThreads{0};
+}  // namespace
+
+void SetDefaultPictureDecodeThreads(unsigned threads) { g_defaultThreads.store(threads); }
+
 unsigned PictureDecodeThreads(unsigned requested) {
+  if (requested == 0) requested = g_defaultThreads.load();
   unsigned n = requested != 0 ? requested : std::thread::hardware_concurrency();
   return std::clamp(n, 1u, kMaxPictureDecodeThreads);
 }

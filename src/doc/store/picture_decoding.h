@@ -24,8 +24,12 @@ inline constexpr unsigned kMaxPictureDecodeThreads = 8;
 // further ahead (one picture larger than this still goes through alone).
 inline constexpr uint64_t kMaxWaitingDecodedBytes = uint64_t{256} << 20;
 
-// The threads a pool gets for `requested` (0: one a core), between 1 and kMaxPictureDecodeThreads.
+// The threads a pool gets for `requested` (0: the process's choice, see below), between 1
+// and kMaxPictureDecodeThreads.
 unsigned PictureDecodeThreads(unsigned requested);
+// The process's choice for pools asked for 0 threads: 0 (the default) is one a core
+// (std::thread::hardware_concurrency); benchmarks set 1 to compare.
+void SetDefaultPictureDecodeThreads(unsigned threads);
 
 struct PictureJob {
   std::span<const uint8_t> bytes;  // must outlive the pool

@@ -232,7 +232,7 @@ bool DecodeDds(std::span<const uint8_t> bytes, bool keepMips, Image& out, std::s
     MipLevel& level = out.levels[i];
     level.width = std::max(width >> i, 1u);
     level.height = std::max(height >> i, 1u);
-    level.pixels.assign(size_t{level.width} * level.height * BytesPerPixel(out.format), 0);
+    ZeroFilled(level.pixels, size_t{level.width} * level.height * BytesPerPixel(out.format));
     if (!DecodeLevel(layout, c.Take(LevelBytes(layout, level.width, level.height)), level)) {
       why = kStoppedWhy;
       out = {};

@@ -1,5 +1,6 @@
 #include "platform/image/decode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -109,6 +110,10 @@ DecodeResult Decode(std::span<const uint8_t> bytes, const DecodeOptions& options
         break;
     }
     if (ok && options.mips == MipMode::kFullChain) GenerateMips(result.image);
+  } catch (const detail::DecodeStopped&) {
+    result.image = {};
+    result.error = {kE_MediaNotFound, std::string(PictureFormatName(result.format)) + " picture: " + detail::kStoppedWhy};
+    return result;
   } catch (const std::bad_alloc&) {
     result.image = {};
     result.error = {kE_OUTOFMEMORY, std::string("out of memory decoding a ") +
@@ -191,8 +196,19 @@ MipLevel& AllocateLevel0(Image& out, PixelFormat format, uint32_t width, uint32_
   MipLevel& level = out.levels[0];
   level.width = width;
   level.height = height;
-  level.pixels.assign(size_t{width} * height * BytesPerPixel(format), 0);
+  ZeroFilled(level.pixels, size_t{width} * height * BytesPerPixel(format));
   return level;
+}
+
+void ZeroFilled(std::vector<uint8_t>& pixels, size_t size) {
+  // Touching hundreds of megabytes takes a while: filled in steps, looking at the stop flag.
+  constexpr size_t kStep = size_t{4} << 20;
+  pixels.clear();
+  pixels.reserve(size);
+  while (pixels.size() < size) {
+    if (pixels.size() > 0 && Cancelled()) throw DecodeStopped{};
+    pixels.resize(std::min(size, pixels.size() + kStep));
+  }
 }
 
 }  // namespace detail

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/image/image.h"
 
@@ -23,6 +24,10 @@ bool CheckDimensions(uint64_t width, uint64_t height, std::string& why);
 // decoder then sets `why` to kStoppedWhy and returns false.
 bool Cancelled();
 inline constexpr const char* kStoppedWhy = "decoding was stopped";
+// Thrown where a decoder cannot return (allocating), caught by DecodePicture.
+struct DecodeStopped {};
+// `pixels` made `size` zero bytes, in steps between which a stop ends it (DecodeStopped).
+void ZeroFilled(std::vector<uint8_t>& pixels, size_t size);
 // Allocates level 0 (zero-filled) of `out` with `format`.
 MipLevel& AllocateLevel0(Image& out, PixelFormat format, uint32_t width, uint32_t height);
 

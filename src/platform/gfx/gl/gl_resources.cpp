@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/stop_request.h"
 #include "platform/gfx/gl/gl_internal.h"
 
 namespace gw::gfx::gl {
@@ -95,8 +96,16 @@ bool GlTexture::Update(uint32_t level, const TextureLevelData& data) {
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, packed.empty() ? static_cast<GLint>(pitch / bpp) : 0);
-  glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h),
-                  f.format, f.type, pixels);
+  // A large picture goes up in strips of about 8 MB: between them a saver that is to end
+  // (a key, a termination request) stops waiting for the rest.
+  const size_t rowBytes = packed.empty() ? pitch : size_t{w} * bpp;
+  const uint32_t strip = static_cast<uint32_t>(std::max<size_t>(1, (size_t{8} << 20) / std::max<size_t>(rowBytes, 1)));
+  for (uint32_t y = 0; y < h; y += strip) {
+    if (y > 0 && gw::CheckStop()) break;
+    const uint32_t rows = std::min(strip, h - y);
+    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, static_cast<GLint>(y), static_cast<GLsizei>(w),
+                    static_cast<GLsizei>(rows), f.format, f.type, static_cast<const uint8_t*>(pixels) + y * rowBytes);
+  }
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   return true;
 }
