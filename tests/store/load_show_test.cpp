@@ -1,6 +1,9 @@
 // The show loader entry: header, root, resource table; the table becomes the current store.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "base/stop_request.h"
 #include "doc/archive.h"
 #include "doc/ds_iof_item.h"
 #include "doc/read_project.h"
@@ -68,6 +71,40 @@ TEST(LoadShow, TheTestExecutableCarriesNoShow) {
   EXPECT_EQ(error.code, gw::kE_MediaNotFound);
   EXPECT_EQ(error.message, "Could not load required media.");
   EXPECT_FALSE(store);
+}
+
+}  // namespace
+
+namespace {
+
+// The saver told to end while a show loads: the load gives up at once with the media error,
+// the current store stays as it was, and the same show loads once the request is gone.
+TEST(LoadShow, AStopRequestEndsTheLoad) {
+  gw::gfx::RecordingDevice device;
+  const Bytes show = Show();
+  Root root;
+  std::unique_ptr<DS_DocResManager> store;
+  SetCurrentResourceStore(nullptr);
+  gw::RequestStop();
+  const gw::Error stopped = gw::LoadShow(show, root, &device, &store);
+  gw::ClearStopRequest();
+  EXPECT_EQ(stopped.code, gw::kE_MediaNotFound);
+  EXPECT_NE(stopped.message.find("the reading was stopped"), std::string::npos) << stopped.message;
+  EXPECT_FALSE(store);
+  EXPECT_EQ(CurrentResourceStore(), nullptr);
+  // Found by the pump of the thread that installed it, as the saver's frame loop does.
+  int pumped = 0;
+  gw::SetStopPump([&] { return ++pumped > 0; });
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(gw::kPumpIntervalMs + 5)) {
+  }
+  EXPECT_NE(gw::LoadShow(show, root, &device, &store).code, gw::kS_OK);
+  EXPECT_EQ(pumped, 1);
+  gw::SetStopPump({});
+  EXPECT_FALSE(gw::StopRequested());
+  const gw::Error ok = gw::LoadShow(show, root, &device, &store);
+  EXPECT_EQ(ok.code, gw::kS_OK) << ok.message;
+  EXPECT_EQ(root.value, 2.5f);
 }
 
 }  // namespace
