@@ -1,10 +1,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "base/stop_request.h"
 #include "fakes.h"
 #include "platform/config/config_store.h"
 #include "shell/d3d_screensaver.h"
@@ -420,6 +422,67 @@ TEST_F(ShellTest, OtherModesRunNoSaver) {
     EXPECT_EQ(saver.Run(), 0);
     EXPECT_EQ(saver.draws, 0);
     EXPECT_TRUE(platform.win.windows.empty());
+  }
+}
+
+}  // namespace
+}  // namespace gw::shell
+
+namespace gw::shell {
+namespace {
+
+// An application whose first frame is one long piece of work that looks for a stop request
+// (as a load or a slow frame does); the event arrives while it works.
+class BusySaver : public CountingSaver {
+ public:
+  using CountingSaver::CountingSaver;
+  SaverEvent arriving;
+  int busyMs = 0;       // how long the work would go on without a stop
+  bool stopped = false;
+  HRESULT Draw() override {
+    ++draws;
+    if (draws > 1) return kS_OK;
+    static_cast<testing::FakeWindows&>(platform_.windows()).events.push_back(arriving);
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(busyMs)) {
+      if (gw::CheckStop()) {
+        stopped = true;
+        break;
+      }
+    }
+    return kS_OK;
+  }
+};
+
+TEST_F(ShellTest, InputAndTerminationEndTheSaverDuringLongWork) {
+  struct Case {
+    const char* name;
+    const char16_t* args;
+    EventKind kind;
+    bool stops;  // ends the work and the saver
+  };
+  const Case cases[] = {
+      {"key, full screen", u"saver.scr /s", EventKind::KeyDown, true},
+      {"button, full screen", u"saver.scr /s", EventKind::ButtonDown, true},
+      {"terminate, full screen", u"saver.scr /s", EventKind::Terminate, true},
+      {"terminate, test window", u"saver.scr /t", EventKind::Terminate, true},
+      {"key, test window", u"saver.scr /t", EventKind::KeyDown, false},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fresh;
+    fresh.makeDisplay = platform.makeDisplay;
+    BusySaver saver(fresh);
+    saver.arriving = Ev(c.kind, 100);
+    saver.busyMs = c.stops ? 5000 : 300;
+    // Without a stop the saver is ended from outside once the next frame is drawn.
+    fresh.win.onIdle = [&](testing::FakeWindows& w) {
+      if (saver.draws >= 2 && w.events.empty()) w.events.push_back(Ev(EventKind::Quit));
+    };
+    saver.Prepare(c.args);
+    saver.Run();
+    EXPECT_EQ(saver.stopped, c.stops) << c.name;
+    EXPECT_EQ(saver.draws, c.stops ? 1 : 2) << c.name;  // a stopped saver draws no further frame
+    EXPECT_FALSE(gw::StopRequested()) << c.name;  // the next run starts afresh
   }
 }
 
