@@ -216,6 +216,7 @@ void DS_DocResManager::StartPictureDecoding(unsigned threads) {
   imagePictures_.clear();
   pictureOutcomes_.clear();
   pictureSlots_.clear();
+  uploadCursor_ = 0;
   if (device_ == nullptr) return;
   std::vector<std::span<const uint8_t>> pictures;
   for (const auto& [key, links] : savedFiles_) {
@@ -292,9 +293,11 @@ size_t DS_DocResManager::UploadDecodedPictures(int maxMilliseconds) {
   if (!picturePool_) return 0;
   const auto start = std::chrono::steady_clock::now();
   size_t made = 0;
-  for (size_t i = 0; i < pictureOutcomes_.size(); ++i) {
-    if (pictureOutcomes_[i].done || pictureSlots_[i] < 0) continue;
-    if (!picturePool_->Ready(static_cast<size_t>(pictureSlots_[i]))) continue;
+  // The threads go through the pictures in order: the first one not ready yet ends the pass.
+  while (uploadCursor_ < pictureOutcomes_.size() && pictureOutcomes_[uploadCursor_].done) ++uploadCursor_;
+  for (size_t i = uploadCursor_; i < pictureOutcomes_.size(); ++i) {
+    if (pictureOutcomes_[i].done) continue;
+    if (!picturePool_->Ready(static_cast<size_t>(pictureSlots_[i]))) break;
     TakePicture(i);
     ++made;
     if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(maxMilliseconds)) break;

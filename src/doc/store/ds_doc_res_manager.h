@@ -218,6 +218,7 @@ class DS_DocResManager final : public DS_IOF_Item {
   std::vector<PictureOutcome> pictureOutcomes_;
   std::vector<int64_t> pictureSlots_;
   std::unique_ptr<gw::store::PictureDecodePool> picturePool_;
+  size_t uploadCursor_ = 0;  // every picture before it is made (or refused)
   // The outcome of picture `i`, its texture made now when it is not yet.
   TextureInfo TakePicture(size_t i);
   std::map<ResourceKey, std::shared_ptr<const MeshRecord>> meshes_;
