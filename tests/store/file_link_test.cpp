@@ -12,6 +12,7 @@
 #include "doc/store/ds_hlsl_effect_file.h"
 #include "doc/store/ds_image_file_link.h"
 #include "doc/store/ds_mesh_file.h"
+#include "doc/store/referenced_keys.h"
 #include "doc/resource_link.h"
 #include "params/media_control.h"
 
@@ -70,6 +71,30 @@ TEST(FileLink, StreamAndJsonCarryNameThenNumber) {
   link.Serialize(json, "mesh");
   json.EndRecord();
   EXPECT_NE(json.Text(-1).find(R"("mesh":{"name":"common_res.dll","number":68})"), std::string::npos) << json.Text(-1);
+}
+
+// Loading decodes ahead the pictures of the keys read while a show is read: each key once, in
+// the order first named, and only inside the collecting scope.
+TEST(FileLink, KeysReadAreCollectedOnceInTheOrderFirstNamed) {
+  gw::StreamWriter w;
+  gw::StreamWriterArchive out(w);
+  for (DS_ImageFileLink link : {DS_ImageFileLink(u"b.png", 2), DS_ImageFileLink(u"a.png", 1), DS_ImageFileLink(u"b.png", 2)}) {
+    link.Serialize(out, "picture");
+  }
+  const auto readAll = [&w] {
+    ResourceBuffer buffer(w.Bytes().data(), w.Size());
+    gw::StreamReaderArchive in(buffer);
+    for (int i = 0; i < 3; ++i) DS_ImageFileLink().Serialize(in, "picture");
+  };
+  gw::ReferencedKeys outer;
+  {
+    gw::ReferencedKeys inner;
+    readAll();
+    EXPECT_EQ(inner.keys(), (std::vector<ResourceKey>{{u"b.png", 2}, {u"a.png", 1}}));
+  }
+  EXPECT_TRUE(outer.keys().empty());  // the inner scope collected them
+  readAll();
+  EXPECT_EQ(outer.keys().size(), 2u);
 }
 
 TEST(FileLink, ControlsHearSetAndUndoRestores) {

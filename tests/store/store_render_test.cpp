@@ -136,11 +136,16 @@ class PicturesAhead : public StoreRender {
   }
   static constexpr uint64_t kBudget = (33 * 17 + 20 * 21 + 64 * 48 + 80 * 60 + 48 * 40 + 10 * 10 + 16 * 16 + 50) * 4;
 
+  // Every key of the table is wanted, in key order, and one key that is not in it.
+  static std::vector<ResourceKey> Wanted() {
+    return {{u"a.png", 1}, {u"b.jpg", 2}, {u"c.png", 3}, {u"zz.png", 9}, {u"d.png", 4}, {u"e.png", 5}, {u"f.txt", 6}};
+  }
+
   Result Load(unsigned threads, bool ahead) {
     DS_DocResManager store(device_.get());
     EXPECT_EQ(LoadTable(store, Table(), 3), "");
     store.SetPictureBudget(kBudget);
-    if (ahead) store.StartPictureDecoding(threads);
+    if (ahead) store.StartPictureDecoding(Wanted(), threads);
     Result result;
     for (int64_t key = 6; key >= 1; --key) {
       const std::u16string names[] = {u"a.png", u"b.jpg", u"c.png", u"d.png", u"e.png", u"f.txt"};
@@ -149,7 +154,9 @@ class PicturesAhead : public StoreRender {
     store.GetImageTexture(MakeGuid(1));
     for (const auto& outcome : store.PictureOutcomes()) {
       Made made{outcome.info.texture != nullptr, outcome.info.width, outcome.info.height, outcome.error.message, {}};
-      if (made.texture) EXPECT_TRUE(device_->ReadTexture(outcome.info.texture, 0, &made.texels));
+      if (made.texture) {
+        EXPECT_TRUE(device_->ReadTexture(outcome.info.texture, 0, &made.texels));
+      }
       result.pictures.push_back(std::move(made));
     }
     result.budgetLeft = store.PictureBudgetLeft();
@@ -160,10 +167,10 @@ class PicturesAhead : public StoreRender {
 
 TEST_F(PicturesAhead, SamePixelsErrorsAndBudgetWithOneOrManyThreads) {
   const Result reference = Load(1, true);
-  ASSERT_EQ(reference.pictures.size(), 9u);  // eight links with bytes, then the GUID image
+  ASSERT_EQ(reference.pictures.size(), 8u);  // eight links with bytes (the GUID image on first use)
   EXPECT_FALSE(reference.pictures[7].texture);  // the text file
   EXPECT_NE(reference.pictures[7].error.find("not a picture"), std::string::npos) << reference.pictures[7].error;
-  for (size_t i : {0, 1, 2, 3, 6, 8}) EXPECT_TRUE(reference.pictures[i].texture) << i << ": " << reference.pictures[i].error;
+  for (size_t i : {0, 1, 2, 3, 6}) EXPECT_TRUE(reference.pictures[i].texture) << i << ": " << reference.pictures[i].error;
   // The cut picture is refused with the message a decode gives, after its header took its share.
   EXPECT_FALSE(reference.pictures[4].texture);
   EXPECT_EQ(reference.pictures[4].error, gw::image::DecodePicture(cut_).error.message);
@@ -187,6 +194,23 @@ TEST_F(PicturesAhead, SamePixelsErrorsAndBudgetWithOneOrManyThreads) {
   }
 }
 
+// Only the wanted keys are decoded ahead, in the order wanted: a picture nothing names takes no
+// share of the budget and is never decoded unless asked for.
+TEST_F(PicturesAhead, OnlyTheWantedKeysAreDecodedAhead) {
+  DS_DocResManager store(device_.get());
+  ASSERT_EQ(LoadTable(store, Table(), 3), "");
+  store.SetPictureBudget(kBudget);
+  const std::vector<ResourceKey> wanted = {{u"e.png", 5}, {u"b.jpg", 2}, {u"e.png", 5}};
+  store.StartPictureDecoding(wanted, 2);
+  ASSERT_EQ(store.PictureOutcomes().size(), 2u);
+  EXPECT_EQ(store.PictureBudgetLeft(), kBudget - (10 * 10 + 80 * 60) * 4);
+  const auto e = store.GetTextureSet(ResourceKey{u"e.png", 5});
+  ASSERT_EQ(e->textures.size(), 1u);
+  EXPECT_TRUE(store.PictureOutcomes()[0].done);
+  EXPECT_EQ(store.PictureOutcomes()[0].info.width, 10u);
+  EXPECT_FALSE(store.PictureOutcomes()[1].done);  // b.jpg: decoded ahead, not asked for yet
+}
+
 // A show of huge pictures being decoded when the saver is told to end: asking for them
 // returns (the decodes stop part way) instead of waiting for every picture.
 TEST_F(PicturesAhead, AStopRequestEndsTheWaitsForPictures) {
@@ -197,7 +221,9 @@ TEST_F(PicturesAhead, AStopRequestEndsTheWaitsForPictures) {
   for (int64_t k = 1; k <= 12; ++k) files.push_back({u"big.tga", k, {FileLink(u"big.tga", tga)}});
   DS_DocResManager store(device_.get());
   ASSERT_EQ(LoadTable(store, TableFields(3, files, {}, {}, {}), 3), "");
-  store.StartPictureDecoding(2);
+  std::vector<ResourceKey> wanted;
+  for (int64_t k = 1; k <= 12; ++k) wanted.push_back({u"big.tga", k});
+  store.StartPictureDecoding(wanted, 2);
   std::thread requester([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     gw::RequestStop();

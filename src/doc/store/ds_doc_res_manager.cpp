@@ -99,7 +99,6 @@ DS_DocResManager::~DS_DocResManager() {
 void DS_DocResManager::Clear() {
   picturePool_.reset();
   linkPictures_.clear();
-  imagePictures_.clear();
   pictureOutcomes_.clear();
   pictureSlots_.clear();
   savedFiles_.clear();
@@ -210,26 +209,22 @@ std::span<const uint8_t> DS_DocResManager::ModuleBytes(const ds_string& module, 
   return modules_->Find(handle, effect ? gw::res::ResourceType::kRcData : gw::res::ResourceType::kDds, id);
 }
 
-void DS_DocResManager::StartPictureDecoding(unsigned threads) {
+void DS_DocResManager::StartPictureDecoding(std::span<const ResourceKey> wanted, unsigned threads) {
   picturePool_.reset();
   linkPictures_.clear();
-  imagePictures_.clear();
   pictureOutcomes_.clear();
   pictureSlots_.clear();
   uploadCursor_ = 0;
   if (device_ == nullptr) return;
   std::vector<std::span<const uint8_t>> pictures;
-  for (const auto& [key, links] : savedFiles_) {
-    for (const LinkRef& link : links) {
+  for (const ResourceKey& key : wanted) {
+    const auto found = savedFiles_.find(key);
+    if (found == savedFiles_.end()) continue;
+    for (const LinkRef& link : found->second) {
       if (!link || link->payload.empty() || linkPictures_.count(link.get()) != 0) continue;
       linkPictures_[link.get()] = pictures.size();
       pictures.push_back(link->payload);
     }
-  }
-  for (const auto& [guid, image] : embeddedImages_) {
-    if (image.picture.bytes.empty()) continue;
-    imagePictures_[guid] = pictures.size();
-    pictures.push_back(image.picture.bytes);
   }
   // Shares of the budget in table order, from the headers: 4 bytes a pixel (one level), as
   // CreateTextureFromBytes counts them.
@@ -468,10 +463,6 @@ TextureInfo DS_DocResManager::GetImageTexture(const gw::Guid& guid) {
   if (image == embeddedImages_.end() || device_ == nullptr) return {};
   // Made on first use, failures remembered too.
   TextureInfo& info = imageTextures_[guid];
-  if (auto ahead = imagePictures_.find(guid); ahead != imagePictures_.end()) {
-    info = TakePicture(ahead->second);
-    return info;
-  }
   info = gw::store::CreateTextureFromBytes(*device_, image->second.picture.bytes, false, nullptr, &pictureBudget_);
   return info;
 }

@@ -128,13 +128,15 @@ class DS_DocResManager final : public DS_IOF_Item {
   std::shared_ptr<gw::DeviceObject> FindDeviceObject(const gw::Guid& guid) const;
 
   // ---- Pictures decoded ahead of use ----
-  // Hands every embedded picture (stored links with bytes, then GUID images) to a pool of
-  // `threads` decoding threads (0: one a core, see picture_decoding.h). Each picture's share
+  // Hands the embedded pictures of the `wanted` keys (their stored links with bytes, key by key
+  // in the order given; keys named twice and keys without pictures are passed over) to a pool of
+  // `threads` decoding threads (0: one a core, see picture_decoding.h). Other pictures, GUID
+  // images among them, are decoded on first use as without decoding ahead. Each picture's share
   // of the budget is taken here, in that order, from its header alone — a picture that does
   // not fit, or whose header is bad, is refused at once with the error a decode would give —
   // so what is made does not depend on the threads. Lookups then use these pictures; one not
   // decoded yet when asked for is decoded at once (or waited for). Nothing without a device.
-  void StartPictureDecoding(unsigned threads = 0);
+  void StartPictureDecoding(std::span<const ResourceKey> wanted, unsigned threads = 0);
   // Makes textures of the pictures decoded so far (their pixels are then let go), for about
   // `maxMilliseconds` at most (at least one picture). Returns how many were made.
   size_t UploadDecodedPictures(int maxMilliseconds = 4);
@@ -211,10 +213,9 @@ class DS_DocResManager final : public DS_IOF_Item {
   std::set<ResourceKey> unfilled_;
   // What is left of kShowPictureBudgetBytes for the show's pictures (texture_loading.h).
   uint64_t pictureBudget_;
-  // The pictures decoded ahead (StartPictureDecoding): by link or GUID, the index into
+  // The pictures decoded ahead (StartPictureDecoding): by link, the index into
   // `pictureOutcomes_`; `pictureSlots_` gives each its job in the pool (-1: refused at once).
   std::map<const ResourceLink*, size_t> linkPictures_;
-  std::map<gw::Guid, size_t> imagePictures_;
   std::vector<PictureOutcome> pictureOutcomes_;
   std::vector<int64_t> pictureSlots_;
   std::unique_ptr<gw::store::PictureDecodePool> picturePool_;

@@ -2,6 +2,7 @@
 
 #include "doc/archive.h"
 #include "doc/resource_link.h"
+#include "doc/store/referenced_keys.h"
 #include "doc/store/safe_file.h"
 
 void DS_FileLink3::Set(const ResourceKey& key, MediaControl* source) {
@@ -14,7 +15,10 @@ void DS_FileLink3::Serialize(gw::Archive& ar, const char* field) {
   ar.BeginRecord(field);
   key.Serialize(ar);
   ar.EndRecord();
-  if (ar.IsReading()) Load(key);
+  if (ar.IsReading()) {
+    Load(key);
+    gw::ReferencedKeys::Note(key);
+  }
 }
 
 namespace gw {

@@ -3,6 +3,7 @@
 #include "doc/read_project.h"
 #include "doc/store/current_store.h"
 #include "doc/store/ds_doc_res_manager.h"
+#include "doc/store/referenced_keys.h"
 #include "resources/executable_resources.h"
 
 namespace gw {
@@ -10,10 +11,11 @@ namespace gw {
 Error LoadShow(std::span<const uint8_t> bytes, DS_IOF_Item& root, gfx::Device* device,
                std::unique_ptr<DS_DocResManager>* store, const res::ResourceModules* modules) {
   auto fresh = std::make_unique<DS_DocResManager>(device, modules);
+  ReferencedKeys referenced;
   Error error = ReadProject(bytes.data(), bytes.size(), root, *fresh);
   if (error.code != kS_OK) return error;
-  // Every picture the show carries is decoded from here on, on the decoding threads.
-  fresh->StartPictureDecoding();
+  // The pictures the show's objects name are decoded from here on, on the decoding threads.
+  fresh->StartPictureDecoding(referenced.keys());
   *store = std::move(fresh);
   SetCurrentResourceStore(store->get());
   return error;

@@ -19,8 +19,8 @@ class ResourceModules;
 }
 
 // Reads `bytes` into `root` and a new store on `device` (null: nothing is made into device
-// objects). On success `*store` holds the new store, which is made current, with its pictures
-// being decoded ahead of use (DS_DocResManager::StartPictureDecoding). On failure the
+// objects). On success `*store` holds the new store, which is made current, with the pictures
+// that the show's objects name being decoded ahead of use (DS_DocResManager::StartPictureDecoding). On failure the
 // media error with a message naming the byte offset comes back, and `*store` and the current
 // store are left as they were.
 Error LoadShow(std::span<const uint8_t> bytes, DS_IOF_Item& root, gfx::Device* device,
