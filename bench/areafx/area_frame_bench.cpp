@@ -7,6 +7,7 @@
 // picture-alone case gives that fixed part.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,9 @@ class Slide : public areabench::BenchSlide {
 enum Case { kPictureOnly, kPlainPasses, kAreaEffects, kAreaEffectsReadingScene };
 
 void BM_Frame1080(benchmark::State& state) {
+  // BENCH_PAINTED_TILES=1: area effects over the painted tiles of their masks only.
+  if (const char* tiles = std::getenv("BENCH_PAINTED_TILES"); tiles != nullptr && tiles[0] == '1')
+    DS_FX_Constructor::SetDrawPaintedTiles(true);
   areabench::MeasureFrames(state, [&](gw::gfx::Device& device) {
     auto slide = std::make_unique<Slide>(device);
     switch (state.range(0)) {

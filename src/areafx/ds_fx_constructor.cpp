@@ -18,6 +18,13 @@
 #include "platform/gfx/device.h"
 #include "slideshow/screen_view.h"
 
+namespace {
+bool gDrawPaintedTiles = false;
+}  // namespace
+
+void DS_FX_Constructor::SetDrawPaintedTiles(bool on) { gDrawPaintedTiles = on; }
+bool DS_FX_Constructor::DrawPaintedTiles() { return gDrawPaintedTiles; }
+
 DS_FX_Constructor::DS_FX_Constructor() : maskId(gw::NewGuid()) {}
 
 DS_FX_Constructor::DS_FX_Constructor(const DS_FX_Constructor& other)
@@ -32,7 +39,8 @@ DS_FX_Constructor::DS_FX_Constructor(const DS_FX_Constructor& other)
       maskName(other.maskName),
       maskFlag(other.maskFlag),
       mask_(other.mask_),
-      effect_(other.effect_) {}
+      effect_(other.effect_),
+      maskArea_(other.maskArea_) {}
 
 DS_FX_Constructor::~DS_FX_Constructor() = default;
 
@@ -67,6 +75,10 @@ void DS_FX_Constructor::SetMask(const gw::PaintSurface* surface) {
     return;
   }
   if (surface->Current() != mask_) mask_ = surface->Current();
+  if (!(surface->Area() == maskArea_)) {
+    maskArea_ = surface->Area();
+    paintedStale_ = true;
+  }
 }
 
 bool DS_FX_Constructor::CanDraw() const {
@@ -186,14 +198,75 @@ void DS_FX_Constructor::SetCommonParameters(DS_ABRender& renderContext) {
   SetTechnique(MainTechnique());
 }
 
+bool DS_FX_Constructor::PreparePaintedMesh(uint32_t w, uint32_t h) {
+  constexpr uint32_t k = gw::PaintedArea::kTiles, side = k + 1;
+  if (!paintedStale_ && paintedMesh_.vertices && paintedWidth_ == w && paintedHeight_ == h) return true;
+  gw::gfx::Device* device = gw::CurrentDevice();
+  if (device == nullptr || w == 0 || h == 0) return false;
+  uint32_t painted = 0;
+  for (uint32_t j = 0; j < k; ++j)
+    for (uint32_t i = 0; i < k; ++i) painted += maskArea_.Painted(i, j) ? 1 : 0;
+  if (painted == 0) return false;
+  if (!paintedMesh_.vertices || paintedWidth_ != w || paintedHeight_ != h) {
+    // Every tile corner once, so that neighbouring tiles share their edges exactly.
+    auto vertices = device->CreateVertexBuffer(size_t{side} * side * sizeof(gw::gfx::VertexPT),
+                                               gw::gfx::BufferUsage::Static);
+    auto* out = vertices ? static_cast<gw::gfx::VertexPT*>(vertices->Lock()) : nullptr;
+    if (out == nullptr) return false;
+    for (uint32_t j = 0; j < side; ++j) {
+      const float v = static_cast<float>(j) / k;
+      for (uint32_t i = 0; i < side; ++i) {
+        const float u = static_cast<float>(i) / k;
+        out[j * side + i] = {u * static_cast<float>(w), v * static_cast<float>(h), 0, u, v};
+      }
+    }
+    vertices->Unlock();
+    paintedMesh_.vertices = std::move(vertices);
+    paintedWidth_ = w;
+    paintedHeight_ = h;
+  }
+  auto indices = device->CreateIndexBuffer(size_t{painted} * 6, gw::gfx::BufferUsage::Static);
+  auto* index = indices ? static_cast<uint16_t*>(indices->Lock()) : nullptr;
+  if (index == nullptr) return false;
+  for (uint32_t j = 0; j < k; ++j) {
+    for (uint32_t i = 0; i < k; ++i) {
+      if (!maskArea_.Painted(i, j)) continue;
+      const auto a = static_cast<uint16_t>(j * side + i);
+      const uint16_t cell[6] = {a, static_cast<uint16_t>(a + side), static_cast<uint16_t>(a + 1),
+                                static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + side),
+                                static_cast<uint16_t>(a + side + 1)};
+      std::memcpy(index, cell, sizeof cell);
+      index += 6;
+    }
+  }
+  indices->Unlock();
+  paintedMesh_.indices = std::move(indices);
+  paintedMesh_.format = gw::gfx::kVertexPT;
+  paintedMesh_.primitive = gw::gfx::PrimitiveType::TriangleList;
+  paintedMesh_.vertexCount = side * side;
+  paintedMesh_.primitiveCount = painted * 2;
+  paintedStale_ = false;
+  return true;
+}
+
 void DS_FX_Constructor::DrawPictureEffect(DS_ABRender& renderContext) {
   if (!effect_) return;
+  // "Main" blends by the mask weight: an unpainted mask changes no pixel.
+  const bool weighted = readsScene.Value() == 0;
+  if (weighted && maskArea_.Empty()) return;
   const float x = PictureAspect(renderContext), s = maskScale.Scaled();
   SetTechnique(MainTechnique());
   SetFloats("Scale", {x / s, 1 / s});
   SetTexture("Mask", mask_);
   SetTexture("Background", renderContext.SceneTexture());
-  renderContext.DrawWithEffect(renderContext.BackgroundQuad(), effect_.get());
+  const gw::MeshGeometry& picture = renderContext.BackgroundQuad();
+  if (weighted && gDrawPaintedTiles && !maskArea_.whole &&
+      PreparePaintedMesh(renderContext.PictureWidth(), renderContext.PictureHeight())) {
+    paintedMesh_.world = picture.world;
+    renderContext.DrawIndexedWithEffect(paintedMesh_, effect_.get());
+    return;
+  }
+  renderContext.DrawWithEffect(picture, effect_.get());
 }
 
 void DS_FX_Constructor::DrawRegionEffect(DS_ABRender& renderContext) {

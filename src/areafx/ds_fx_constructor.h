@@ -37,6 +37,7 @@
 
 #include "backgrounds/render_geometry.h"
 #include "doc/guid.h"
+#include "doc/store/paint_surface.h"
 #include "doc/store/ds_hlsl_effect_file.h"
 #include "objects/ds_abobj_constructor.h"
 #include "params/media_quad.h"
@@ -47,7 +48,6 @@
 class DS_ABRender;
 
 namespace gw {
-class PaintSurface;
 namespace effect {
 class Effect;
 }
@@ -95,6 +95,10 @@ class DS_FX_Constructor : public DS_ABObj_Constructor {
   // maskScale; "Mask"; "Background" = the scene texture; technique "MainFX" or "Main".
   void SetCommonParameters(DS_ABRender& renderContext);
   // Technique, two-float "Scale", "Mask", "Background", then the effect over the picture.
+  // "Main" blends by the mask weight, so it is not drawn at all for an unpainted mask, and
+  // with SetDrawPaintedTiles only over the painted tiles of the mask (placed on the picture
+  // like the picture quad, so the camera moves them alike); "MainFX" lays the whole scene
+  // down and always covers the picture.
   void DrawPictureEffect(DS_ABRender& renderContext);
   // readsScene 0: "Main" over the region grid; otherwise "MainFX" over the picture.
   void DrawRegionEffect(DS_ABRender& renderContext);
@@ -112,8 +116,17 @@ class DS_FX_Constructor : public DS_ABObj_Constructor {
   // Picture aspect W / H of the render context (1 when its height is 0).
   static float PictureAspect(const DS_ABRender& renderContext);
 
+  // Draw "Main" over the painted tiles of the mask instead of the whole picture quad. The
+  // frames are the same within rounding; off by default, because on the software renderer
+  // a part of the picture drawn through its own geometry measured slower than the whole
+  // quad (see bench/areafx). For benchmarks and tests, and for devices where it pays.
+  static void SetDrawPaintedTiles(bool on);
+  static bool DrawPaintedTiles();
+
   const std::shared_ptr<gw::effect::Effect>& Effect() const { return effect_; }
   const gw::MeshGeometry& RegionMesh() const { return regionMesh_; }
+  // Where the bound mask is painted (the whole picture when unknown).
+  const gw::PaintedArea& MaskArea() const { return maskArea_; }
 
   // ---- Members, in stream order ----
   MediaSpeedParam speed{0, 1.0f};
@@ -148,4 +161,13 @@ class DS_FX_Constructor : public DS_ABObj_Constructor {
 
  private:
   void SerializeFxFields(gw::Archive& ar, uint32_t version);
+  // The painted tiles of `maskArea_` over a picture of w × h as an indexed triangle list
+  // on a shared (kTiles + 1)² vertex grid; made again when the area or the size changes.
+  // False when there is no device or the buffers cannot be made.
+  bool PreparePaintedMesh(uint32_t w, uint32_t h);
+
+  gw::PaintedArea maskArea_;
+  gw::MeshGeometry paintedMesh_;
+  uint32_t paintedWidth_ = 0, paintedHeight_ = 0;
+  bool paintedStale_ = true;
 };

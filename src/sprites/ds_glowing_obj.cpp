@@ -84,6 +84,7 @@ void DS_GlowingObj::Render(DS_ABRender& renderContext) {
         renderContext.DrawMeshWithEffect(mesh, fx);
         device.SetRenderTarget(previous);
         renderContext.PopTarget();
+        surface_->MarkPainted();
         haloDrawn = true;
       }
     }
