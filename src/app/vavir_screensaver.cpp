@@ -1,11 +1,13 @@
 #include "app/vavir_screensaver.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <new>
 
 #include "backgrounds/current_device.h"
 #include "classes/register_all_classes.h"
+#include "app/settings/frame_rate.h"
 #include "app/settings/picture_position.h"
 #include "app/settings/preferences.h"
 #include "app/settings/run_dialogs.h"
@@ -13,6 +15,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/config/config_store.h"
 #include "platform/gfx/device.h"
+#include "show/ds_slide_show_light.h"
 #include "shell/trace_log.h"
 #include "sound/current_sound_output.h"
 #include "sound/sound_preferences.h"
@@ -41,6 +44,25 @@ CVavirScreensaver::CVavirScreensaver(shell::SaverPlatform& platform, audio::Mixe
   services_.readSoundPreferences = [] { return settings::Preferences::ForUser().ReadSound(); };
   services_.picturePosition = [] { return static_cast<int>(settings::ReadPicturePosition()); };
   for (ScreenPlayer& p : players_) p.SetServices(&services_);
+  if (BenchmarkRequested()) {
+    SetBenchmark(true);
+    report_ = std::make_unique<FrameReport>(stderr);
+  }
+}
+
+bool CVavirScreensaver::BenchmarkRequested() {
+  const char* value = std::getenv("GLIMWRIGHT_BENCHMARK");
+  return value && *value && std::string_view(value) != "0";
+}
+
+void CVavirScreensaver::FramePresented() {
+  if (!report_ || !currentPlayer_ || !currentPlayer_->slideshow()) return;
+  report_->Frame(currentPlayer_->slideshow()->CurrentSlideIndex());
+}
+
+HRESULT CVavirScreensaver::Cleanup() {
+  if (report_) report_->Finish();
+  return kS_OK;
 }
 
 CVavirScreensaver::~CVavirScreensaver() {
@@ -76,7 +98,10 @@ void CVavirScreensaver::ShowConfigDialog() { settings::RunSettingsDialog(*this);
 // The executable carries no information dialog: the mode notes its start and ends.
 void CVavirScreensaver::ShowInfoDialog(shell::WindowHandle) { infoShownAt_ = static_cast<int64_t>(std::time(nullptr)); }
 
-void CVavirScreensaver::LoadSettings() { ReadScreenSettings(); }
+void CVavirScreensaver::LoadSettings() {
+  ReadScreenSettings();
+  SetMaxFrameRate(settings::ReadMaxFrameRate(settings::Preferences::ForUser()));
+}
 
 int CVavirScreensaver::SoundDialogProc() { return settings::RunSoundDialog(); }
 

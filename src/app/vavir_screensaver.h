@@ -3,10 +3,12 @@
 // and the frame loop; this class fills in its operations with ten per-screen players (one
 // per possible render unit), the process's music and the preferences.
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "app/frame_report.h"
 #include "app/screen_player.h"
 #include "app/settings/preferences.h"
 #include "app/text_links.h"
@@ -34,6 +36,7 @@ class CVavirScreensaver : public shell::CD3DScreensaver {
   HRESULT Prepare(const std::u16string& commandLine) override;
   void ShowConfigDialog() override;
   void ShowInfoDialog(shell::WindowHandle parent) override;
+  // The per-screen display settings and the frame-rate limit.
   void LoadSettings() override;
   int SoundDialogProc() override;
   void OnUnitSelected(int unit) override;
@@ -42,6 +45,7 @@ class CVavirScreensaver : public shell::CD3DScreensaver {
   HRESULT Draw() override;
   HRESULT ReleaseVolatileResources() override;
   void OnMediaEvent(int code) override;
+  HRESULT Cleanup() override;
   // In the windowed test mode, pointer moves and presses also go to the text links of the
   // slide on screen; then the shell's handling.
   void SaverProc(const shell::SaverEvent& event) override;
@@ -50,6 +54,9 @@ class CVavirScreensaver : public shell::CD3DScreensaver {
   ScreenPlayer* currentPlayer() const { return currentPlayer_; }
   // Seconds since 1970 at which the information mode started (0 before).
   int64_t infoShownAt() const { return infoShownAt_; }
+  // The measuring mode (GLIMWRIGHT_BENCHMARK set and not "0"): frames as fast as they can
+  // be drawn, and frames a second with CPU time per frame, slide by slide, on stderr.
+  static bool BenchmarkRequested();
   // What the players use; tests replace the show or the preferences here before Run.
   PlayerServices& services() { return services_; }
 
@@ -66,6 +73,9 @@ class CVavirScreensaver : public shell::CD3DScreensaver {
   bool musicOpened_ = false;  // the mode plays music and the stream opened
   // Installed for text links in the windowed test mode only.
   WebTextLinkHandler linkHandler_;
+  std::unique_ptr<FrameReport> report_;  // the measuring mode only
+
+  void FramePresented() override;
 };
 
 }  // namespace gw::app

@@ -235,8 +235,12 @@ HRESULT CD3DScreensaver::DoSaver() {
     } else {
       Trace().Trace("CD3DScreensaver::DoSaver", "Render3DEnvironment");
       Render3DEnvironment();
-      // While the device is lost there is nothing to draw: wait a little between polls.
-      if (deviceLost_ && windows_.WaitEvent(&event, 50)) SaverProc(event);
+      if (deviceLost_) {
+        // While the device is lost there is nothing to draw: wait a little between polls.
+        if (windows_.WaitEvent(&event, 50)) SaverProc(event);
+      } else if (!units_.empty()) {
+        WaitForNextFrame(pacer_.NextFrameAt(clock_.now()));
+      }
     }
   }
   SetStopPump({});
@@ -277,6 +281,38 @@ void CD3DScreensaver::FinishBusyWork() {
   busyEnd_ = BusyEnd::kNone;
   if (end == BusyEnd::kQuit) PostQuit();
   if (end == BusyEnd::kEndSaver) EndSaver();
+}
+
+void CD3DScreensaver::ConfigurePacing() {
+  SaverDevice* device = units_.empty() ? nullptr : units_[0].device.get();
+  bool waits = false;
+  double refresh = 0;
+  if (device) {
+    // Ask every device, so that none of them holds back the others' frames.
+    for (RenderUnit& unit : units_) {
+      if (unit.device && benchmark_) unit.device->SetSwapWait(false);
+    }
+    waits = device->SwapWaits();
+    refresh = device->RefreshSeconds();
+  }
+  pacer_.Configure(benchmark_ ? 0 : maxFrameRate_, waits, refresh);
+}
+
+void CD3DScreensaver::WaitForNextFrame(double at) {
+  // An end found during the frame's long work is handled at once, not after the wait.
+  while (!quitPosted_ && busyEnd_ == BusyEnd::kNone) {
+    const double remaining = at - clock_.now();
+    if (remaining <= 0) return;
+    if (remaining > 0.002) {
+      // Input ends the wait at once; the event waits have millisecond steps, so one
+      // millisecond is left for the precise sleep.
+      SaverEvent event;
+      if (windows_.WaitEvent(&event, static_cast<int>((remaining - 0.001) * 1000.0))) SaverProc(event);
+    } else {
+      SleepSeconds(remaining);
+      return;
+    }
+  }
 }
 
 void CD3DScreensaver::SaverProc(const SaverEvent& event) {

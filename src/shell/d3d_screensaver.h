@@ -12,6 +12,7 @@
 #include "shell/adapter_record.h"
 #include "shell/command_line.h"
 #include "shell/device_lists.h"
+#include "shell/frame_pacer.h"
 #include "shell/platform_types.h"
 #include "shell/input_rules.h"
 #include "shell/monitor_record.h"
@@ -90,6 +91,14 @@ class CD3DScreensaver {
   void SetError(HRESULT code, std::string cause = {});
   // Ends the frame loop at its next pass (the quit message).
   void PostQuit() { quitPosted_ = true; }
+  // Frames a second at most when the swap does not hold the pace (0: no limit); takes effect
+  // when the devices start.
+  void SetMaxFrameRate(uint32_t framesPerSecond) { maxFrameRate_ = framesPerSecond; }
+  // Measuring mode: no limit and no wait for the refresh, so frames come as fast as they can
+  // be drawn; FramePresented reports them.
+  void SetBenchmark(bool on) { benchmark_ = on; }
+  bool benchmark() const { return benchmark_; }
+  const FramePacer& pacer() const { return pacer_; }
 
   // --- State the application reads ---
   SaverMode mode() const { return mode_; }
@@ -165,6 +174,12 @@ class CD3DScreensaver {
   float appTime_ = 0, elapsedTime_ = 0, framesPerSecond_ = 0;
   double lastErrorScreenTime_ = -1;
   bool deviceLost_ = false;  // the last pass found a lost device
+  uint32_t maxFrameRate_ = kDefaultMaxFrameRate;
+  bool benchmark_ = false;
+  FramePacer pacer_;
+
+  // Every pass that presented, after its presents (the application counts frames here).
+  virtual void FramePresented() {}
   InputRules input_;
 
  private:
@@ -185,6 +200,10 @@ class CD3DScreensaver {
   enum class BusyEnd : uint8_t { kNone, kEndSaver, kQuit };
   BusyEnd busyEnd_ = BusyEnd::kNone;
   std::vector<SaverEvent> heldEvents_;
+  // Sets the swap waits (or not, when measuring) and the pacer from the first unit's device.
+  void ConfigurePacing();
+  // Handles input until `at` (seconds on the clock); the last moment is slept precisely.
+  void WaitForNextFrame(double at);
 };
 
 }  // namespace gw::shell

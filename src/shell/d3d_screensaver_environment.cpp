@@ -153,6 +153,7 @@ HRESULT CD3DScreensaver::Start3DEnvironment() {
     units_[i].resourcesReset = true;
   }
   DescribeDevices();
+  ConfigurePacing();
   input_.ResetMouseMoves();
   return kS_OK;
 }
@@ -223,6 +224,7 @@ void CD3DScreensaver::Render3DEnvironment() {
     SelectRenderUnit(static_cast<int>(i));
     if (units_[i].device) units_[i].device->Present();
   }
+  FramePresented();
 }
 
 void CD3DScreensaver::MeasureFrameRate() {

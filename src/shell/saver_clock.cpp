@@ -1,5 +1,6 @@
 #include "shell/saver_clock.h"
 
+#include <errno.h>
 #include <time.h>
 
 #include <cstdio>
@@ -10,6 +11,18 @@ double MonotonicSeconds() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+void SleepSeconds(double seconds) {
+  if (!(seconds > 0)) return;
+  if (seconds > 1.0) seconds = 1.0;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long end = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec +
+                        static_cast<long long>(seconds * 1e9);
+  const timespec until{static_cast<time_t>(end / 1000000000LL), static_cast<long>(end % 1000000000LL)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
 }
 
 void SaverClock::Start() {

@@ -10,6 +10,9 @@ namespace gw::shell {
 
 // Seconds on CLOCK_MONOTONIC.
 double MonotonicSeconds();
+// Sleeps this many seconds (nothing for zero, negative or NaN; at most one second), resuming
+// after signals until the time is up.
+void SleepSeconds(double seconds);
 
 class SaverClock {
  public:

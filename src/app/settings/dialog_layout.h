@@ -20,19 +20,21 @@ WindowRect ToPixels(const DialogRect& r);
 
 // The settings dialog.
 namespace settings_layout {
-inline constexpr DialogRect kDialog{0, 0, 240, 191};
+inline constexpr DialogRect kDialog{0, 0, 240, 207};
 inline constexpr DialogRect kOk{184, 9, 50, 14};
 inline constexpr DialogRect kCancel{184, 32, 50, 14};
 inline constexpr DialogRect kImageGroup{6, 6, 168, 36};
 inline constexpr DialogRect kPositionLabel{31, 20, 60, 12};
 inline constexpr DialogRect kPositionList{97, 20, 54, 12};
-inline constexpr DialogRect kDisplayGroup{6, 48, 168, 36};
+inline constexpr DialogRect kDisplayGroup{6, 48, 168, 52};
 inline constexpr DialogRect kDisplayButton{42, 60, 102, 14};
-inline constexpr DialogRect kSoundGroup{6, 90, 168, 36};
-inline constexpr DialogRect kSoundButton{42, 102, 102, 14};
+inline constexpr DialogRect kFrameRateLabel{31, 80, 60, 12};
+inline constexpr DialogRect kFrameRateList{97, 80, 54, 12};
+inline constexpr DialogRect kSoundGroup{6, 106, 168, 36};
+inline constexpr DialogRect kSoundButton{42, 118, 102, 14};
 inline constexpr DialogRect kWebsite{184, 55, 50, 14};
-inline constexpr DialogRect kInformationGroup{6, 132, 228, 48};
-inline constexpr DialogRect kInformationText{15, 145, 208, 30};
+inline constexpr DialogRect kInformationGroup{6, 148, 228, 48};
+inline constexpr DialogRect kInformationText{15, 161, 208, 30};
 }  // namespace settings_layout
 
 // The sound dialog.

@@ -1,6 +1,7 @@
 #include "app/settings/settings_dialog.h"
 
 #include "app/settings/dialog_ids.h"
+#include "app/settings/frame_rate.h"
 #include "app/settings/picture_position.h"
 #include "app/settings/web_page.h"
 
@@ -11,6 +12,14 @@ SettingsDialog::SettingsDialog(SettingsActions& actions, PicturePositionPreferen
     : actions_(actions), position_(position), preferences_(preferences) {
   actions_.WriteScreenSettings();
   selected_ = static_cast<int>(position_.Get(preferences_));
+  maxFrameRate_ = ReadMaxFrameRate(preferences_);
+  frameRateItems_ = FrameRateItems(maxFrameRate_);
+}
+
+void SettingsDialog::SelectFrameRate(uint32_t framesPerSecond) {
+  for (uint32_t item : frameRateItems_) {
+    if (item == framesPerSecond) maxFrameRate_ = framesPerSecond;
+  }
 }
 
 void SettingsDialog::SelectPosition(int item) {
@@ -21,6 +30,7 @@ bool SettingsDialog::Website() { return actions_.OpenWebPage(std::string(kWebsit
 
 int SettingsDialog::Ok() {
   position_.Set(preferences_, static_cast<uint32_t>(selected_));
+  WriteMaxFrameRate(preferences_, maxFrameRate_);
   actions_.WriteScreenSettings();
   return kIdOk;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The settings dialog's behaviour, apart from how it is drawn: the picture-position list,
-// the buttons that open the display and sound dialogs and the web page, and OK / Cancel.
+// the frame-rate limit, the buttons that open the display and sound dialogs and the web page, and OK / Cancel.
 // Opening writes the per-screen display settings to the store; OK writes the picture
-// position and the display settings again; Cancel reads the display settings back from the
+// position, the frame-rate limit and the display settings again; Cancel reads the display settings back from the
 // store, which drops what was changed in the display dialog meanwhile.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace gw::settings {
 
@@ -38,6 +39,12 @@ class SettingsDialog {
   // Items outside the list are ignored.
   void SelectPosition(int item);
 
+  // The frame-rate limit (0: none) and the values the list offers (FrameRateItems).
+  uint32_t maxFrameRate() const { return maxFrameRate_; }
+  const std::vector<uint32_t>& frameRateItems() const { return frameRateItems_; }
+  // Values the list does not offer are ignored.
+  void SelectFrameRate(uint32_t framesPerSecond);
+
   void DisplaySettings() { actions_.ShowDisplaySettings(); }
   void SoundSettings() { actions_.ShowSoundSettings(); }
   bool Website();
@@ -54,6 +61,8 @@ class SettingsDialog {
   PicturePositionPreference& position_;
   const Preferences& preferences_;
   int selected_ = 0;
+  uint32_t maxFrameRate_ = 0;
+  std::vector<uint32_t> frameRateItems_;
 };
 
 }  // namespace gw::settings

@@ -4,6 +4,7 @@
 
 #include "app/settings/dialog_ids.h"
 #include "app/settings/dialog_widgets.h"
+#include "app/settings/frame_rate.h"
 #include "app/settings/settings_dialog.h"
 #include "platform/imgui/dialog_host.h"
 
@@ -31,6 +32,16 @@ int DrawSettingsDialog(SettingsDialog& dialog) {
 
   widgets::GroupBox(L::kDisplayGroup, "Display Settings");
   if (widgets::Button(L::kDisplayButton, "Display Settings...")) command = kIdDisplaySettings;
+  widgets::Label(L::kFrameRateLabel, "Frame rate limit:");
+  widgets::Place(L::kFrameRateList);
+  if (ImGui::BeginCombo("##framerate", FrameRateLabel(dialog.maxFrameRate()).c_str())) {
+    for (uint32_t item : dialog.frameRateItems()) {
+      const bool chosen = item == dialog.maxFrameRate();
+      if (ImGui::Selectable(FrameRateLabel(item).c_str(), chosen)) dialog.SelectFrameRate(item);
+      if (chosen) ImGui::SetItemDefaultFocus();
+    }
+    ImGui::EndCombo();
+  }
   widgets::GroupBox(L::kSoundGroup, "Sound Settings");
   if (widgets::Button(L::kSoundButton, "Sound Settings...")) command = kIdSoundSettings;
   widgets::GroupBox(L::kInformationGroup, "Information");

@@ -28,6 +28,12 @@ class SaverDevice {
   virtual void MakeCurrent() {}
   // The drawing device behind it, for the application; null for devices that cannot draw.
   virtual void* gfxDevice() { return nullptr; }
+  // Whether Present waits for the display's refresh, as far as the driver says, and the
+  // refresh period in seconds (0: unknown).
+  virtual bool SwapWaits() const { return false; }
+  virtual double RefreshSeconds() const { return 0; }
+  // Asks Present to wait for the refresh or not; answers whether Present now waits.
+  virtual bool SetSwapWait(bool wait) { return false; }
 };
 
 class DisplaySystem {

@@ -190,7 +190,13 @@ HRESULT SdlDisplaySystem::CreateDevice(int adapter, DeviceType type, WindowHandl
       return kE_CreateDevice;
     }
   }
-  *device = std::make_unique<SdlSaverDevice>(std::move(gfxDevice));
+  // The device made its context current; the swap interval it set is the driver's answer.
+  SDL_GLContext context = SDL_GL_GetCurrentContext();
+  const bool swapWaits = SDL_GL_GetSwapInterval() != 0;
+  SDL_DisplayMode shown{};
+  const double refresh =
+      SDL_GetWindowDisplayMode(window, &shown) == 0 && shown.refresh_rate > 0 ? 1.0 / shown.refresh_rate : 0.0;
+  *device = std::make_unique<SdlSaverDevice>(std::move(gfxDevice), window, context, swapWaits, refresh);
   return kS_OK;
 }
 

@@ -1,22 +1,18 @@
 #include "platform/window/sdl_saver_device.h"
 
-#include <time.h>
+#include <SDL.h>
+
+#include "platform/gfx/gl/gl_devices.h"
 
 namespace gw::window {
 
-namespace {
-double Now() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
-constexpr double kPacedInterval = 1.0 / 60.0;
-// Swaps that return faster than this many times in a row mean there is no vertical sync.
-constexpr double kNoVsyncInterval = 0.004;
-constexpr int kFastFramesToPace = 10;
-}  // namespace
-
-SdlSaverDevice::SdlSaverDevice(std::unique_ptr<gfx::Device> device) : device_(std::move(device)) {}
+SdlSaverDevice::SdlSaverDevice(std::unique_ptr<gfx::Device> device, SDL_Window* window, void* context,
+                               bool swapWaits, double refreshSeconds)
+    : device_(std::move(device)),
+      window_(window),
+      context_(context),
+      swapWaits_(swapWaits),
+      refreshSeconds_(refreshSeconds) {}
 
 HRESULT SdlSaverDevice::TestCooperativeLevel() {
   switch (device_->Status()) {
@@ -34,22 +30,15 @@ HRESULT SdlSaverDevice::Reset(const PresentParameters& present) {
 }
 
 HRESULT SdlSaverDevice::Present() {
-  gfx::DeviceStatus status = device_->Present();
-  double now = Now();
-  if (!pacing_) {
-    fastFrames_ = (lastPresent_ > 0 && now - lastPresent_ < kNoVsyncInterval) ? fastFrames_ + 1 : 0;
-    pacing_ = fastFrames_ >= kFastFramesToPace;
+  return device_->Present() == gfx::DeviceStatus::Ok ? kS_OK : kE_DeviceLost;
+}
+
+bool SdlSaverDevice::SetSwapWait(bool wait) {
+  if (!window_ || !context_ || SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0) {
+    return swapWaits_;
   }
-  if (pacing_ && lastPresent_ > 0) {
-    double wait = kPacedInterval - (now - lastPresent_);
-    if (wait > 0) {
-      timespec ts{static_cast<time_t>(wait), static_cast<long>((wait - static_cast<time_t>(wait)) * 1e9)};
-      nanosleep(&ts, nullptr);
-      now = Now();
-    }
-  }
-  lastPresent_ = now;
-  return status == gfx::DeviceStatus::Ok ? kS_OK : kE_DeviceLost;
+  swapWaits_ = gfx::SetWindowSwapWait(wait);
+  return swapWaits_;
 }
 
 BackBufferDesc SdlSaverDevice::GetBackBufferDesc() {

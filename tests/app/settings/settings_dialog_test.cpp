@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings/dialog_ids.h"
+#include "app/settings/frame_rate.h"
 #include "app/settings/picture_position.h"
 #include "app/settings/settings_dialog.h"
 #include "app/settings/shell_settings_actions.h"
@@ -75,6 +76,44 @@ TEST(SettingsDialog, CancelReadsTheDisplaySettingsBackAndWritesNoPosition) {
   EXPECT_EQ(actions.calls, (std::vector<std::string>{"write", "read"}));
   EXPECT_EQ(t.Bytes(), "<absent>");
   EXPECT_EQ(position.Get(prefs), kPositionFill);
+}
+
+TEST(SettingsDialog, FrameRateLimitIsShownChosenAndWrittenByOkOnly) {
+  TempStore t;
+  FakeActions actions;
+  PicturePositionPreference position;
+  const Preferences prefs = t.prefs();
+  {
+    SettingsDialog dialog(actions, position, prefs);  // nothing stored: 60
+    EXPECT_EQ(dialog.maxFrameRate(), 60u);
+    EXPECT_EQ(FrameRateLabel(dialog.maxFrameRate()), "60 fps");
+    EXPECT_EQ(dialog.frameRateItems(), (std::vector<uint32_t>{15, 24, 30, 60, 120, 0}));
+    EXPECT_EQ(FrameRateLabel(0), "Unlimited");
+    dialog.SelectFrameRate(0);
+    dialog.SelectFrameRate(45);  // not offered: ignored
+    EXPECT_EQ(dialog.maxFrameRate(), 0u);
+    dialog.Cancel();
+    EXPECT_EQ(t.Data().ReadDword(kPreferenceKey, kMaxFrameRateName), std::nullopt);
+  }
+  {
+    SettingsDialog dialog(actions, position, prefs);
+    dialog.SelectFrameRate(0);
+    EXPECT_EQ(dialog.Ok(), kIdOk);
+    EXPECT_EQ(t.Data().ReadDword(kPreferenceKey, kMaxFrameRateName), 0u);
+    EXPECT_EQ(ReadMaxFrameRate(prefs), 0u);  // "Unlimited" stays unlimited
+  }
+  // A limit written by hand is offered in its place in the list and kept by OK; one beyond
+  // the highest reads as the highest.
+  ASSERT_TRUE(prefs.Write(kMaxFrameRateName, 45));
+  SettingsDialog dialog(actions, position, prefs);
+  EXPECT_EQ(dialog.maxFrameRate(), 45u);
+  EXPECT_EQ(dialog.frameRateItems(), (std::vector<uint32_t>{15, 24, 30, 45, 60, 120, 0}));
+  dialog.Ok();
+  EXPECT_EQ(ReadMaxFrameRate(prefs), 45u);
+  ASSERT_TRUE(prefs.Write(kMaxFrameRateName, 0xFFFFFFFFu));
+  EXPECT_EQ(ReadMaxFrameRate(prefs), kMaxFrameRateHighest);
+  EXPECT_EQ(FrameRateItems(5000).back(), 0u);
+  EXPECT_EQ(FrameRateItems(5000)[5], 5000u);
 }
 
 TEST(SettingsDialog, ButtonsOpenTheirDialogsAndTheWebPageWithoutEndingIt) {

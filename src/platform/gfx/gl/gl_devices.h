@@ -34,6 +34,15 @@ struct WindowRequest {
 // subsystem). The caller owns it: SDL_DestroyWindow after its device is gone.
 SDL_Window* CreateGlWindow(const WindowRequest& request, gw::Error* error);
 
+// GL textures and buffers alive in the process, over every device: what a show made and
+// let go must come back to where it was.
+size_t LiveGlTextureCount();
+size_t LiveGlBufferCount();
+
+// For the current context: asks the swap to wait for the refresh (adaptively where the
+// driver can) or not. Answers whether the swap now waits, as far as the driver says.
+bool SetWindowSwapWait(bool wait);
+
 // A device drawing into `window` (which must outlive it); with `vsync` Present waits for the
 // display's refresh. The back buffer takes the window's size; Reset picks up a new size.
 std::unique_ptr<Device> CreateWindowDevice(SDL_Window* window, bool vsync, gw::Error* error);

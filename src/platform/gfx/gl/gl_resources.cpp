@@ -6,6 +6,19 @@
 #include "base/stop_request.h"
 #include "platform/gfx/gl/gl_internal.h"
 
+namespace gw::gfx {
+
+namespace {
+// GL names made and not yet deleted (or gone with their context), over every device.
+size_t g_liveTextures = 0;
+size_t g_liveBuffers = 0;
+}  // namespace
+
+size_t LiveGlTextureCount() { return g_liveTextures; }
+size_t LiveGlBufferCount() { return g_liveBuffers; }
+
+}  // namespace gw::gfx
+
 namespace gw::gfx::gl {
 
 bool SharedContext::Use() {
@@ -38,6 +51,7 @@ void GlTexture::Release() {
     glDeleteRenderbuffers(1, &depth_);
     glDeleteTextures(1, &texture_);
   }
+  if (texture_) --g_liveTextures;
   texture_ = framebuffer_ = depth_ = 0;
   if (IsRenderTarget()) MarkLost();
 }
@@ -45,6 +59,7 @@ void GlTexture::Release() {
 bool GlTexture::Create(std::string* error) {
   const GlFormat f = GlFormatFor(Format());
   glGenTextures(1, &texture_);
+  if (texture_) ++g_liveTextures;
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(Levels()) - 1);
@@ -123,10 +138,14 @@ GlBuffer::GlBuffer(GLenum target, SharedContextPtr shared) : target_(target), sh
 
 GlBuffer::~GlBuffer() {
   if (name_ && shared_->Use()) glDeleteBuffers(1, &name_);
+  if (name_) --g_liveBuffers;
 }
 
 void GlBuffer::Sync(Buffer& buffer, size_t& dirtyBegin, size_t& dirtyEnd) {
-  if (!name_) glGenBuffers(1, &name_);
+  if (!name_) {
+    glGenBuffers(1, &name_);
+    if (name_) ++g_liveBuffers;
+  }
   glBindBuffer(target_, name_);
   const auto bytes = buffer.Bytes();
   const GLenum usage = buffer.Usage() == BufferUsage::Dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;

@@ -69,6 +69,17 @@ SDL_Window* CreateGlWindow(const WindowRequest& request, gw::Error* error) {
   return window;
 }
 
+bool SetWindowSwapWait(bool wait) {
+  if (!wait) {
+    SDL_GL_SetSwapInterval(0);
+    return false;
+  }
+  // Adaptive first (a late frame is shown at once rather than a whole refresh later), then
+  // the plain wait; drivers that refuse both run unsynchronised and the frame loop paces.
+  if (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0) return false;
+  return SDL_GL_GetSwapInterval() != 0;
+}
+
 std::unique_ptr<Device> CreateWindowDevice(SDL_Window* window, bool vsync, gw::Error* error) {
   if (!window) {
     if (error) *error = {kE_CreateDevice, "no window"};
@@ -81,8 +92,7 @@ std::unique_ptr<Device> CreateWindowDevice(SDL_Window* window, bool vsync, gw::E
     return nullptr;
   }
   SDL_GL_MakeCurrent(window, context);
-  // Swap interval 1 waits for the refresh; hosts that refuse it simply run unsynchronised.
-  SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+  SetWindowSwapWait(vsync);
   return gl::GlDevice::Create(std::make_unique<SdlContext>(window, context), 0, 0, error);
 }
 
