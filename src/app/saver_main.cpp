@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/vavir_screensaver.h"
+#include "base/heap_settings.h"
 #include "demo/demo_show.h"
 #include "platform/audio/mixer.h"
 #include "platform/config/config_store.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
   const std::u16string commandLine = gw::shell::CommandLineFromArgs(argc, argv);
   const gw::shell::SaverMode mode = ModeOf(commandLine);
   if (mode == gw::shell::SaverMode::NoOp) return 0;
+  // Hours of slides freeing and making screen-sized blocks must not fragment the heap.
+  gw::KeepLargeBlocksReturnable();
 
   gw::res::SetEmbeddedShow(gw::demo::DemoShowBytes());
   gw::config::ConfigStore settings = gw::config::ConfigStore::OpenDefault();

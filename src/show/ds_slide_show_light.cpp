@@ -119,6 +119,10 @@ void DS_SlideShow_Light::Update(float t) {
     if (!hold && fadeIn + display + fadeOut < t - slideStart_) {
       current_->SetSoundsActive(false);
       if (nextSlide_ >= slides.size()) nextSlide_ = 0;
+      // The slide going off gives back its scene targets (two screen-sized render targets);
+      // it makes them again when it next starts. Kept, every slide of a long show would hold
+      // its own pair all the time.
+      if (current_->background && slides[nextSlide_] != current_) current_->background->ReleaseDeviceObjects();
       current_ = slides[nextSlide_];
       slideStart_ = t;
       nextSlide_ = nextSlide_ + 1 < slides.size() ? nextSlide_ + 1 : 0;

@@ -1,0 +1,18 @@
+#include "base/heap_settings.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace gw {
+
+void KeepLargeBlocksReturnable() {
+#if defined(__GLIBC__)
+  // Setting the threshold turns its dynamic raising off; freed space at the heap's top above
+  // twice that is trimmed.
+  mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+  mallopt(M_TRIM_THRESHOLD, 2 * kLargeBlockBytes);
+#endif
+}
+
+}  // namespace gw
