@@ -1,8 +1,8 @@
 // Counts a program's presented frames at the swap, for benchmarks that compare programs which
 // do not report their own frame rate. Preloaded (LD_PRELOAD), it stands in front of
-// glXSwapBuffers and SDL_GL_SwapWindow, passes each call on, and keeps the count of calls in
-// the file named by GW_SWAP_COUNT_FILE (a decimal number, rewritten in place), where another
-// process can read it at any moment.
+// glXSwapBuffers, eglSwapBuffers and SDL_GL_SwapWindow, passes each call on, and keeps the
+// count of calls in the file named by GW_SWAP_COUNT_FILE (a decimal number, rewritten in
+// place), where another process can read it at any moment.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,6 +41,13 @@ __attribute__((visibility("default"))) void glXSwapBuffers(void* display, unsign
   static Fn next = Next<Fn>("glXSwapBuffers");
   Count();
   if (next) next(display, drawable);
+}
+
+__attribute__((visibility("default"))) unsigned eglSwapBuffers(void* display, void* surface) {
+  using Fn = unsigned (*)(void*, void*);
+  static Fn next = Next<Fn>("eglSwapBuffers");
+  Count();
+  return next ? next(display, surface) : 0;
 }
 
 __attribute__((visibility("default"))) void SDL_GL_SwapWindow(void* window) {

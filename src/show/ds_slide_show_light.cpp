@@ -148,7 +148,9 @@ void DS_SlideShow_Light::Render(bool keepTarget) {
   if (current_ == nullptr || current_->background == nullptr) return;
   current_->RenderSlide(keepTarget);
   current_->background->EndFrame(keepTarget);
-  current_->background->DrawOverlay(overlay_);
+  // A clear overlay changes nothing, but blending it would still touch every pixel of the
+  // screen each frame: most of a plain slide's time is spent without a fade.
+  if (OverlayAlpha() != 0) current_->background->DrawOverlay(overlay_);
 }
 
 void DS_SlideShow_Light::OnDeviceLost() {

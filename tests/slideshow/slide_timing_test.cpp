@@ -181,6 +181,19 @@ TEST_F(SlideTimingTest, RenderDrawsTheSlideThenTheOverlayLast) {
   EXPECT_EQ(overlay.Vertex<gfx::VertexRhwC>(2).x, float(kW));
 }
 
+TEST_F(SlideTimingTest, AClearOverlayIsNotDrawn) {
+  show.slides = {Slide(1, 1, 1), Slide(1, 1, 1)};
+  Ready();
+  show.Update(0.0f);
+  show.Update(0.5f);  // shown between the fades: alpha 0
+  ASSERT_EQ(show.OverlayAlpha(), 0);
+  device.ClearCalls();
+  show.Render(false);
+  for (const RecordedCall* draw : device.Draws()) {
+    EXPECT_FALSE(draw->format == gfx::kVertexRhwC) << "no pre-transformed black quad over the slide";
+  }
+}
+
 TEST_F(SlideTimingTest, DeviceLossReleasesEverySlideAndResetPreparesTheCurrentOne) {
   show.slides = {Slide(1, 1, 1), Slide(1, 1, 1)};
   Ready();
