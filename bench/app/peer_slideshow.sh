@@ -1,7 +1,7 @@
 #!/bin/bash
 # The saver against a peer: xscreensaver's GL slideshow hack ("glslideshow -root --delay 0")
-# on the same pictures, each full screen at 1920 x 1080 on its own virtual X server, in
-# alternating runs. Both are uncapped (the saver in its measuring mode, GLIMWRIGHT_BENCHMARK=1;
+# on the same pictures, each drawing the whole 1920 x 1080 root window of one virtual X
+# server, in alternating runs. Both are uncapped (the saver in its measuring mode, GLIMWRIGHT_BENCHMARK=1;
 # the hack with no delay) and their frames are counted the same way, at the swap, by the
 # preloaded counter (gw_swap_counter). Prints frames a second and CPU time per frame of each
 # run and their medians, then the saver at its default 60 fps limit (its CPU share when idle).
@@ -11,9 +11,8 @@
 # PICTURE_DIR: JPEG or PNG pictures (by default the demo show's, BUILD_DIR/data/demo/assets).
 # The saver plays them as a plain show: one slide a picture, panning over it, fading through
 # black between pictures, as the hack does. It installs nothing; it needs Xvfb and xwininfo
-# (packages xvfb, x11-utils)
-# and the hack (packages xscreensaver-gl and xscreensaver-data), and the build's targets
-# glimwright, glimwright-tool, gw_demogen and gw_swap_counter.
+# (packages xvfb, x11-utils), the hack (packages xscreensaver-gl, xscreensaver-data) and the
+# build's targets glimwright, glimwright-tool and gw_swap_counter.
 set -u
 build=$(cd "${1:?usage: $0 BUILD_DIR [PICTURE_DIR] [SECONDS] [ROUNDS]}" && pwd)
 pictures=$(cd "${2:-$build/data/demo/assets}" && pwd)
@@ -24,7 +23,6 @@ warmup=8  # start-up: the saver reads its show, the hack loads its first picture
 peer=/usr/libexec/xscreensaver/glslideshow
 saver="$build/src/app/glimwright"
 tool="$build/tools/glimwright-tool/glimwright-tool"
-demogen="$build/tools/demogen/gw_demogen"
 counter="$build/bench/app/libgw_swap_counter.so"
 
 missing=0
@@ -36,9 +34,9 @@ if ! command -v Xvfb >/dev/null; then
   echo "Xvfb is missing: install it with  apt-get install xvfb" >&2
   missing=1
 fi
-for f in "$saver" "$tool" "$demogen" "$counter"; do
+for f in "$saver" "$tool" "$counter"; do
   if [ ! -e "$f" ]; then
-    echo "$f is missing: cmake --build $build --target glimwright glimwright-tool gw_demogen gw_swap_counter" >&2
+    echo "$f is missing: cmake --build $build --target glimwright glimwright-tool gw_swap_counter" >&2
     missing=1
   fi
 done
@@ -52,7 +50,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# --- The saver's show: the pictures, a slide each, wandering camera, 2 s fades. ---
+# --- The saver's show: the pictures, a slide each. ---
 mkdir -p "$work/assets"
 list=()
 for p in "$pictures"/*.jpg "$pictures"/*.jpeg "$pictures"/*.png; do
@@ -62,26 +60,9 @@ for p in "$pictures"/*.jpg "$pictures"/*.jpeg "$pictures"/*.png; do
   list+=("$(basename "$p")")
 done
 [ "${#list[@]}" -gt 0 ] || { echo "no pictures in $pictures" >&2; exit 2; }
-{
-  echo '{"root": {"class": "DS_SlideShow_Light", "version": 1, "audioFiles": [], "slides": ['
-  sep=""
-  for name in "${list[@]}"; do
-    printf '%s{"class": "DS_SlideContainer", "version": 5, "fadeIn": 2.0, "fadeOut": 2.0, "displayTime": 26.0,
-      "name": "%s", "objects": [], "sounds": [],
-      "background": {"class": "DS_2D_Light", "version": 3, "picture": {"name": "%s", "number": 1},
-        "camera": {"class": "DSM_Camera", "version": 3, "mode": 1, "zoom": 120, "speed": 50}}}\n' \
-      "$sep" "$name" "$name"
-    sep=","
-  done
-  echo ']}, "resources": {"class": "DS_DocResManager", "version": 3, "embeddedFiles": ['
-  sep=""
-  for name in "${list[@]}"; do
-    printf '%s{"name": "%s", "number": 1, "links": [{"embedLink": "%s"}]}\n' "$sep" "$name" "$name"
-    sep=","
-  done
-  echo '], "frameTimes": [], "embeddedEffects": [], "embeddedImages": []}}'
-} > "$work/plain.template.json"
-"$demogen" assemble "$work/plain.template.json" "$work/assets" "$work/plain.json" >/dev/null &&
+# The tool writes the plain show (one slide a picture, fades through black, a drifting
+# camera) and embeds the pictures when it compiles it.
+"$tool" new "$work/assets" --seconds 26 -o "$work/plain.json" >/dev/null &&
   "$tool" compile "$work/plain.json" -o "$work/plain.show" >/dev/null &&
   "$tool" bundle "$work/plain.show" -o "$work/plain-saver" --saver "$saver" >/dev/null ||
   { echo "the plain show could not be made" >&2; exit 2; }
