@@ -1,7 +1,6 @@
 // The drawing operations the plain background offers its scene objects, and the picture,
 // border bars and overlay of its own frame.
 #include <algorithm>
-#include <iterator>
 
 #include "backgrounds/current_device.h"
 #include "backgrounds/ds_2d_light.h"
@@ -261,11 +260,6 @@ void DS_2D_Light::EndFrame(bool keepTarget) {
 void DS_2D_Light::DrawOverlay(const gw::OverlayQuad& quad) {
   Device* device = gw::CurrentDevice();
   if (device == nullptr) return;
-  // Blended by its alpha: fully transparent it changes no pixel, and while a slide shows
-  // (between its fades) it is, so the full-screen pass is skipped.
-  if (std::all_of(std::begin(quad.vertices), std::end(quad.vertices),
-                  [](const auto& v) { return (v.color >> 24) == 0; }))
-    return;
   StageGuard guard(*device);
   SetBlendOn(*device);
   SetStage0(*device, TextureOp::SelectArg1, TextureArg::Diffuse, TextureOp::SelectArg1, TextureArg::Diffuse);
