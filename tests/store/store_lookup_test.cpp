@@ -17,6 +17,7 @@
 #include "doc/store/safe_file.h"
 #include "doc/store/texture_loading.h"
 #include "platform/effect/effect.h"
+#include "platform/effect/effect_loader.h"
 #include "platform/gfx/recording_device.h"
 #include "resources/resource_modules.h"
 #include "testing/store_fixtures.h"
@@ -231,6 +232,24 @@ TEST_F(StoreLookup, EffectsAreSharedAndMissingOnesAreEmpty) {
   EXPECT_FALSE(store_.GetEffect(ResourceKey{u"effect.fx", 63}));  // a file key names no module
   DS_DocResManager noDevice;
   EXPECT_FALSE(noDevice.GetEffect(ResourceKey{u"common_res.dll", 63}));
+}
+
+// One effect instance per key is shared by every object naming it, so a drop of a timed
+// effect blanks all of them: only effect text the show carries is timed, not the built-in
+// module's own texts (the text effect every text object draws with among them).
+TEST_F(StoreLookup, OnlyEffectTextTheShowCarriesIsTimed) {
+  const std::string text =
+      "technique Main {\n pass p {\n  fragment %{ void main() { gw_FragColor = vec4(1.0); } %}\n }\n}\n";
+  ASSERT_EQ(LoadTable(store_, TableFields(2, {}, {}, {{u"common_res.dll", 77, {ModuleLink(77, Bytes(text.begin(), text.end()))}}}, {}), 2), "");
+  auto carried = store_.GetEffect(ResourceKey{u"common_res.dll", 77});
+  ASSERT_TRUE(carried);
+  EXPECT_EQ(carried->TimeGuard(), gw::effect::kShowEffectBudget);
+  for (const int64_t number : {63, 170}) {
+    SCOPED_TRACE(number);
+    auto builtin = store_.GetEffect(ResourceKey{u"common_res.dll", number});
+    ASSERT_TRUE(builtin);
+    EXPECT_EQ(builtin->TimeGuard().count(), 0);
+  }
 }
 
 TEST_F(StoreLookup, MeshesAreUploadedOnceAndBadOnesAreEmpty) {

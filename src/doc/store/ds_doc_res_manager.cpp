@@ -421,14 +421,20 @@ std::shared_ptr<gw::effect::Effect> DS_DocResManager::GetEffect(const ResourceKe
   if (auto it = effects_.find(key); it != effects_.end()) return it->second;
   if (device_ == nullptr) return nullptr;
   std::vector<LinkRef>& links = links_[key];
-  // Only module keys go to the modules: a file key names no module to load.
-  if (links.empty() && key.IsModuleKey()) links.push_back(ModuleLink(key, true));
+  // Only module keys go to the modules: a file key names no module to load. What the modules
+  // hold is the program's own effect text, not the show's.
+  gw::effect::EffectOrigin origin = gw::effect::EffectOrigin::kShow;
+  if (links.empty() && key.IsModuleKey()) {
+    links.push_back(ModuleLink(key, true));
+    origin = gw::effect::EffectOrigin::kProgram;
+  }
   std::shared_ptr<gw::effect::Effect> effect;
   const std::vector<uint8_t>* payload = links.empty() || !links.front() ? nullptr : &links.front()->payload;
   // The number finds the built-in equivalent of a compiled binary effect (module keys only).
   const bool numbered = key.IsModuleKey() && key.number >= 0 && key.number <= std::numeric_limits<uint32_t>::max();
   if (payload != nullptr && !payload->empty()) {
-    effect = gw::effect::LoadEffect(*device_, numbered ? static_cast<uint32_t>(key.number) : 0, *payload, nullptr);
+    effect = gw::effect::LoadEffect(*device_, numbered ? static_cast<uint32_t>(key.number) : 0, *payload, nullptr,
+                                    origin);
   }
   effects_[key] = effect;  // a failure stays an empty reference
   return effect;

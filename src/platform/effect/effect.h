@@ -69,6 +69,8 @@ class Effect {
   // turns the guard off (built-in effects are ours and are not timed).
   void SetTimeGuard(std::chrono::milliseconds budget);
   bool Dropped() const { return dropped_; }
+  // The budget in force (zero: not timed).
+  std::chrono::milliseconds TimeGuard() const { return budget_; }
 
   // Around a device reset: render-target textures held by parameters are released on loss
   // (their owners set new ones after the reset) and Begin draws nothing until the reset.

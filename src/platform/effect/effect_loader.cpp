@@ -8,7 +8,7 @@
 namespace gw::effect {
 
 std::shared_ptr<Effect> LoadEffect(gfx::Device& device, uint32_t number, std::span<const uint8_t> bytes,
-                                   gw::Error* error) {
+                                   gw::Error* error, EffectOrigin origin) {
   std::string name = "effect " + std::to_string(number);
   ParseResult parsed = LoadEffectDesc(number, bytes);
   if (!parsed.ok) {
@@ -19,8 +19,10 @@ std::shared_ptr<Effect> LoadEffect(gfx::Device& device, uint32_t number, std::sp
   }
   std::shared_ptr<Effect> effect = Effect::Create(device, std::move(parsed.effect), std::move(name), error);
   // Effect text from a show is timed; built-in effects (also those standing in for a compiled
-  // effect) are not.
-  if (effect && !bytes.empty() && !IsBinaryEffect(bytes)) effect->SetTimeGuard(kShowEffectBudget);
+  // effect, and the built-in module's texts) are not.
+  if (effect && origin == EffectOrigin::kShow && !bytes.empty() && !IsBinaryEffect(bytes)) {
+    effect->SetTimeGuard(kShowEffectBudget);
+  }
   return effect;
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/effect/builtin_effects.h"
 #include "platform/effect/effect_loader.h"
 #include "platform/effect/effect_parser.h"
 #include "platform/effect/effect_trace.h"
@@ -379,13 +380,29 @@ TEST(EffectLoader, ShowEffectsAreRefusedWithTheirNumberAndTimedBuiltinsAreNot) {
   EXPECT_FALSE(LoadEffect(device, 91, Bytes(loop), &error));
   EXPECT_EQ(error.message, "effect 91: 2:7: loop runs 2000000000 times (at most 1024)");
 
-  // A built-in effect runs without waiting for the device.
+  // A built-in effect runs without waiting for the device, also when its text comes from the
+  // program's own module; the same text carried by a show is timed.
   auto builtin = LoadEffect(device, 63, {}, &error);
   ASSERT_TRUE(builtin) << error.message;
-  uint32_t n = 0;
-  builtin->Begin(&n);
-  builtin->End();
+  const BuiltinEffect* text = FindBuiltinEffect(170);
+  ASSERT_NE(text, nullptr);
+  const std::span<const uint8_t> moduleText(reinterpret_cast<const uint8_t*>(text->text.data()), text->text.size());
+  auto fromModule = LoadEffect(device, 170, moduleText, &error, EffectOrigin::kProgram);
+  ASSERT_TRUE(fromModule) << error.message;
+  for (Effect* e : {builtin.get(), fromModule.get()}) {
+    uint32_t n = 0;
+    e->Begin(&n);
+    e->End();
+    EXPECT_EQ(e->TimeGuard().count(), 0);
+  }
   EXPECT_EQ(device.finishes, 0);
+  auto carried = LoadEffect(device, 170, moduleText, &error);
+  ASSERT_TRUE(carried) << error.message;
+  EXPECT_EQ(carried->TimeGuard(), kShowEffectBudget);
+  uint32_t n = 0;
+  carried->Begin(&n);
+  carried->End();
+  EXPECT_GT(device.finishes, 0);
 }
 
 TEST(EffectLoader, AShowEffectWhosePassesOverrunIsDroppedAndTraced) {
