@@ -214,6 +214,108 @@ TEST_P(TextKindsRender, VisibleWherePlacedMovingWhenScrollingAndScaledByIntensit
 INSTANTIATE_TEST_SUITE_P(Kinds, TextKindsRender, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
+// Two texts on one slide with the same picture and the same shared effect: one fading by
+// its envelopes (mode 2), the other always on (mode 0). The frame runs as the slide runs
+// it: every object updated with the show time, then the loop time set on each, then the
+// list drawn last to first, in both list orders. The always-on text must look exactly as
+// it does alone, whatever the enveloped one does; the enveloped one is fainter while
+// fading in, whole in its steady part and gone outside its envelopes.
+class TextEnvelopeBesideSteady : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(TextEnvelopeBesideSteady, EachTextFadesByItsOwnTimelineOnly) {
+  auto device = gw::test::HeadlessDevice(kW, kH);
+  if (!device) return;
+  TextScene scene(*device);
+  const KindCase& k = GetParam();
+  const std::string name = std::string("pair_") + k.name;
+  const gw::gfx::Pixels picture = scene.Shot({}, "picture");
+  // The enveloped text in the upper half (y 21 ... 69), the steady one in the lower half
+  // (y 111 ... 159).
+  constexpr int kUpperTop = 21, kUpperBottom = 69, kLowerTop = 111, kLowerBottom = 159;
+  auto enveloped = [&](bool withEnvelope) {
+    auto d = std::make_unique<DS_StaticTextConstructor>();
+    d->imageGuid = kHello;
+    d->position.Set({160, 45, 0});
+    d->width.Set(192);
+    d->height.Set(48);
+    if (withEnvelope) {
+      d->Timeline().mode.Load(2);
+      EXPECT_TRUE(d->Timeline().InsertEnvelope({0, 11, 2, 9}));  // start, end, fadeInEnd, fadeOutStart
+    }
+    return d->CreateRuntimeObject();
+  };
+  auto steady = [&] {
+    auto d = k.make();
+    d->position.Set({160, 135, 0});
+    return d->CreateRuntimeObject();
+  };
+  constexpr float kLoopPeriod = 10;
+  auto play = [&](const std::vector<DS_ABObj*>& objects, float from, float to) {
+    for (float s = from; s < to;) {
+      s = std::fmin(to, s + 1.0f / 30);
+      for (DS_ABObj* o : objects) o->UpdateFrame(s);
+      for (DS_ABObj* o : objects) o->SetLoopTime(std::fmod(s, kLoopPeriod));
+    }
+  };
+
+  // References: each text alone; the upper one always on.
+  auto upperAlone = enveloped(false);
+  play({upperAlone.get()}, 0, 1.0f);
+  const gw::gfx::Pixels upperFull = scene.Shot({upperAlone.get()}, name + "_upper_alone");
+  auto lowerAlone = steady();
+  play({lowerAlone.get()}, 0, 1.0f);
+  const gw::gfx::Pixels lowerFull = scene.Shot({lowerAlone.get()}, name + "_lower_alone");
+  ASSERT_GT(Changed(upperFull, picture, kLeft, kUpperTop, kRight, kUpperBottom), 1000);
+  ASSERT_GT(Changed(lowerFull, picture, kLeft, kLowerTop, kRight, kLowerBottom), 500);
+  const double upperWhole = Difference(upperFull, picture);
+
+  for (const bool envelopedFirst : {true, false}) {
+    SCOPED_TRACE(envelopedFirst ? "enveloped text first in the list" : "steady text first in the list");
+    const std::string order = envelopedFirst ? "_enveloped_first" : "_steady_first";
+    auto upper = enveloped(true);
+    auto lower = steady();
+    const std::vector<DS_ABObj*> slide =
+        envelopedFirst ? std::vector<DS_ABObj*>{upper.get(), lower.get()} : std::vector<DS_ABObj*>{lower.get(), upper.get()};
+    auto lowerAsAlone = [&](const gw::gfx::Pixels& frame) {
+      // The steady text's half of the frame is the frame of that text alone.
+      EXPECT_EQ(Changed(frame, lowerFull, 0, kLowerTop - 8, kW, kH, 2), 0);
+    };
+
+    // The very first frame: the enveloped text is at the start of its envelope (0).
+    play(slide, 0, 1.0f / 30);
+    const gw::gfx::Pixels first = scene.Shot(slide, name + order + "_first_frame");
+    if (!k.scrolls) lowerAsAlone(first);
+    EXPECT_LT(Changed(first, picture, kLeft, kUpperTop, kRight, kUpperBottom), 100);
+
+    // 1 s: halfway through the fade-in.
+    play(slide, 1.0f / 30, 1.0f);
+    const gw::gfx::Pixels fading = scene.Shot(slide, name + order + "_1s");
+    if (!k.scrolls) lowerAsAlone(fading);
+    EXPECT_GT(Changed(fading, picture, 0, kLowerTop, kW, kH), 500) << "the steady text shows";
+    const double part = Difference(fading, picture) - Difference(lowerFull, picture);
+    EXPECT_GT(part, 0.25 * upperWhole);
+    EXPECT_LT(part, 0.75 * upperWhole);
+
+    // 5 s: the steady part of the envelope: both whole.
+    play(slide, 1.0f, 5.0f);
+    const gw::gfx::Pixels both = scene.Shot(slide, name + order + "_5s");
+    EXPECT_EQ(Changed(both, upperFull, 0, 0, kW, kUpperBottom + 8, 2), 0) << "the enveloped text is whole";
+    if (!k.scrolls) lowerAsAlone(both);
+    EXPECT_GT(Changed(both, picture, 0, kLowerTop, kW, kH), 500) << "the steady text shows";
+
+    // Outside every envelope: the enveloped text is gone, the steady one stays.
+    upper->Description().Timeline().ClearEnvelopes();
+    play(slide, 5.0f, 5.1f);
+    const gw::gfx::Pixels alone = scene.Shot(slide, name + order + "_no_envelope");
+    EXPECT_EQ(Changed(alone, picture, 0, 0, kW, kUpperBottom + 8, 2), 0);
+    if (!k.scrolls) lowerAsAlone(alone);
+    EXPECT_GT(Changed(alone, picture, 0, kLowerTop, kW, kH), 500) << "the steady text shows";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TextEnvelopeBesideSteady, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
 // A glyph sequence of two frames of w x h: a solid block in colour a, then in colour b.
 DS_ImageFileLink Glyph(DS_DocResManager& store, uint32_t w, uint32_t h, uint32_t a, uint32_t b, float duration) {
   static int n = 0;
