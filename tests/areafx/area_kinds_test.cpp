@@ -404,6 +404,8 @@ class KindParameters : public testing::Test {
     auto span = fx->Floats(name);
     return {span.begin(), span.end()};
   }
+  // The brush with its mask painted over the whole picture: an unpainted mask draws nothing.
+  std::shared_ptr<DS_ABObj> PaintedBrush(const DS_FX_Constructor& d) { return scene.Brush(d, 0, 0, kW, kH); }
   // Intensity 0 (envelopes, none at the loop time) or 1 (always on).
   static void SetIntensity(DS_ABObj& object, bool on) {
     auto& timeline = object.Description().Timeline();
@@ -425,7 +427,7 @@ TEST_F(KindParameters, RadialWaveFromTheShowsExampleValues) {
   d.wavelength.Set(14, nullptr);
   d.ringScale.Set(50, nullptr);
   d.center.Load({96, 27, 0});
-  auto object = scene.Brush(d);
+  auto object = PaintedBrush(d);
   AreaScene::RunTo(*object, 0, 0.5f);  // speed 50 per second
   ASSERT_EQ(Draw(*object).size(), 1u);
   ExpectFloats(Floats(*object, "bg_scale_factor"), {1, 108.0f / 192.0f}, "bg_scale_factor");
@@ -507,9 +509,9 @@ TEST_F(KindParameters, PictureKindsSetTheirParametersAndScaleByIntensity) {
   bend.region.corner[1].Load({0, 108, 0});
   bend.region.corner[2].Load({192, 0, 0});
 
-  auto e = scene.Brush(expand);
-  auto r = scene.Brush(rotation);
-  auto c = scene.Brush(copy);
+  auto e = PaintedBrush(expand);
+  auto r = PaintedBrush(rotation);
+  auto c = PaintedBrush(copy);
   auto b = scene.Brush(bend);
   for (auto* o : {e.get(), r.get(), c.get(), b.get()}) AreaScene::RunTo(*o, 0, kPi);
   EXPECT_EQ(Draw(*e).size(), 1u);
@@ -540,7 +542,7 @@ TEST_F(KindParameters, PatternBrushTilesAtItsScaleAndDrawsNothingWithoutAPicture
   d.patternScale.Set(200, nullptr);  // twice its size: 8 × 4 pixels per tile
   d.flipHorizontal.Load(1);
   d.patternAngle.Load(90);
-  auto object = scene.Brush(d);
+  auto object = PaintedBrush(d);
   ASSERT_EQ(Draw(*object).size(), 1u);
   // rx = -192 / 8 = -24, ry = 108 / 4 = 27; turned a quarter: (0, rx, -ry, 0).
   ExpectFloats(Floats(*object, "coord_transf"), {0, -24, -27, 0}, "coord_transf");
@@ -558,7 +560,7 @@ TEST_F(KindParameters, PatternBrushTilesAtItsScaleAndDrawsNothingWithoutAPicture
     DS_PatternBrush none;
     none.pattern.Load(k.pattern);
     none.patternScale.Set(k.scale, nullptr);
-    auto o = scene.Brush(none);
+    auto o = PaintedBrush(none);
     EXPECT_TRUE(Draw(*o).empty()) << k.what;
     AreaScene::RunTo(*o, 0, 1);  // and keeps running
   }
@@ -572,7 +574,7 @@ TEST_F(KindParameters, MissingEffectOrMaskDrawsNothingAndKeepsRunning) {
   perspective.effectFile.Load({u"common_res.dll", 112});
   perspective.region.corner[3].Load({192, 108, 0});
   for (DS_FX_Constructor* d : std::initializer_list<DS_FX_Constructor*>{&noLink, &unknown}) {
-    auto o = scene.Brush(*d);
+    auto o = PaintedBrush(*d);
     AreaScene::RunTo(*o, 0, 2);
     EXPECT_TRUE(Draw(*o).empty()) << gw::ToUtf8(std::u16string(d->ClassName()));
     EXPECT_FALSE(o->NeedsSceneTexture());
