@@ -41,24 +41,6 @@ struct Failure {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-std::string Escaped(std::string_view text) {
-  std::string out = "\"";
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\u%04x", c);
-      out += code;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
-
 std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -249,7 +231,7 @@ class Resolver {
     std::string real;
     if (m.kind == Kind::kEmbedLink || m.kind == Kind::kEmbedBlob) {
       const std::vector<uint8_t> bytes = Read(path, where, &real);
-      const std::string name = Escaped(FileName(real)), size = std::to_string(bytes.size());
+      const std::string name = JsonQuoted(FileName(real)), size = std::to_string(bytes.size());
       const std::string data = "\"" + Base64Encode(bytes.data(), bytes.size()) + "\"";
       if (m.kind == Kind::kEmbedLink) {
         Replace(begin, end, "{\"resourceId\": 0, \"moduleName\": \"\", \"size\": " + size + ", \"payload\": " + data +
@@ -285,7 +267,7 @@ class Resolver {
     if (m.kind == Kind::kMask) {
       Replace(begin, end, "\"" + e.guid + "\"");
     } else {
-      Replace(begin, end, "{\"name\": " + Escaped(e.name) + ", \"number\": " + std::to_string(e.number) + "}");
+      Replace(begin, end, "{\"name\": " + JsonQuoted(e.name) + ", \"number\": " + std::to_string(e.number) + "}");
     }
   }
 
@@ -308,9 +290,9 @@ class Resolver {
     std::string out;
     for (const Embedded& e : entries) {
       if (!out.empty()) out += ", ";
-      out += "{\"name\": " + Escaped(e.name) + ", \"number\": " + std::to_string(e.number) +
+      out += "{\"name\": " + JsonQuoted(e.name) + ", \"number\": " + std::to_string(e.number) +
              ", \"links\": [{\"resourceId\": 0, \"moduleName\": \"\", \"size\": " + std::to_string(e.size) +
-             ", \"payload\": \"" + e.base64 + "\", \"path\": " + Escaped(e.name) + "}]}";
+             ", \"payload\": \"" + e.base64 + "\", \"path\": " + JsonQuoted(e.name) + "}]}";
     }
     return out;
   }
@@ -319,8 +301,8 @@ class Resolver {
     std::string out;
     for (const Embedded& e : entries) {
       if (!out.empty()) out += ", ";
-      out += "{\"guid\": \"" + e.guid + "\", \"name\": " + Escaped(e.name) + ", \"flag\": true, \"picture\": {\"name\": " +
-             Escaped(e.name) + ", \"size\": " + std::to_string(e.size) + ", \"data\": \"" + e.base64 + "\"}}";
+      out += "{\"guid\": \"" + e.guid + "\", \"name\": " + JsonQuoted(e.name) + ", \"flag\": true, \"picture\": {\"name\": " +
+             JsonQuoted(e.name) + ", \"size\": " + std::to_string(e.size) + ", \"data\": \"" + e.base64 + "\"}}";
     }
     return out;
   }
@@ -400,6 +382,24 @@ bool ResolveFileReferences(const std::string& jsonPath, std::string* text, std::
     *error = e.error().message;
   }
   return false;
+}
+
+std::string JsonQuoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04x", c);
+      out += code;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
 }
 
 }  // namespace gw::tool

@@ -19,6 +19,7 @@
 // "mask". Only the file name, never the folder, is written into the show.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace gw::tool {
 
@@ -29,5 +30,9 @@ inline constexpr size_t kMaxReferencedBytes = size_t{1} << 30;
 // value. A text without references is left as it is. False with a message naming the JSON
 // path and the file when a file cannot be embedded or a reference is malformed.
 bool ResolveFileReferences(const std::string& jsonPath, std::string* text, std::string* error);
+
+// `text` as a JSON string literal (quotes, backslashes and control characters escaped), as the
+// tool writes names and paths into JSON.
+std::string JsonQuoted(std::string_view text);
 
 }  // namespace gw::tool

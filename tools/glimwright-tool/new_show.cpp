@@ -13,6 +13,7 @@
 
 #include "commands.h"
 #include "doc/store/safe_file.h"
+#include "file_references.h"
 #include "files.h"
 #include "platform/image/decode.h"
 
@@ -69,24 +70,6 @@ bool IsValidUtf8(std::string_view s) {
     i += n;
   }
   return true;
-}
-
-std::string Escaped(std::string_view text) {
-  std::string out = "\"";
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\u%04x", c);
-      out += code;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
 }
 
 std::string Lower(std::string s) {
@@ -222,9 +205,9 @@ std::string Slide(const Picture& p, size_t index, double seconds, bool effects) 
   std::snprintf(timing, sizeof timing, R"("fadeIn": %.1f, "fadeOut": %.1f, "displayTime": %.3f)", kFadeSeconds,
                 kFadeSeconds, seconds);
   std::string out = R"(    {"class": "DS_SlideContainer", "version": 5, )" + std::string(timing) + R"(, "name": )" +
-                    Escaped(p.name) + R"(,
+                    JsonQuoted(p.name) + R"(,
      "background": {"class": "DS_2D_Light", "version": 3, "picture": {"file": )" +
-                    Escaped(p.path) + R"(},
+                    JsonQuoted(p.path) + R"(},
                     "camera": {"class": "DSM_Camera", "version": 3, "mode": 1, "zoom": )" +
                     std::to_string(zoom) + R"(, "speed": )" + std::to_string(speed) + R"(}},
      "objects": [)";
@@ -372,7 +355,7 @@ bool RunNew(const Arguments& args, std::string* error) {
       return false;
     }
     music += std::string(music.empty() ? "\n" : ",\n") + R"(    {"class": "DS_AudioFile", "version": 1, "fileName": )" +
-             Escaped(name) + R"(, "data": {"embedBlob": )" + Escaped(path) + "}}";
+             JsonQuoted(name) + R"(, "data": {"embedBlob": )" + JsonQuoted(path) + "}}";
   }
 
   std::string text = "{\n  \"root\": {\"class\": \"DS_SlideShow_Light\", \"version\": 1, \"slides\": [\n";

@@ -128,6 +128,18 @@ bool ParseRenderSettings(const Arguments& args, RenderSettings* settings, std::s
   return true;
 }
 
+bool ReadPlayableShow(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
+  if (!ReadInputFile(path, kMaxShowBytes, bytes, error)) return false;
+  std::unique_ptr<DS_SlideShow_Light> show;
+  std::unique_ptr<DS_DocResManager> store;
+  const Error loaded = LoadSlideShow(*bytes, nullptr, &show, &store);
+  if (loaded.code != kS_OK) {
+    *error = "\"" + path + "\": the show cannot be played: " + DescribeLoadError(loaded);
+    return false;
+  }
+  return true;
+}
+
 namespace {
 
 bool ParseSettings(const Arguments& args, RenderSettings* settings, std::vector<double>* times, std::string* error) {
@@ -166,18 +178,8 @@ bool RunRender(const Arguments& args, std::string* error) {
 
   const std::string& path = args.positional[0];
   std::vector<uint8_t> bytes;
-  if (!ReadInputFile(path, kMaxShowBytes, &bytes, error)) return false;
-  // A show that cannot be read is refused before a device or a folder is made. Reading
-  // without a device decodes no pictures, so this costs little next to playing.
-  {
-    std::unique_ptr<DS_SlideShow_Light> show;
-    std::unique_ptr<DS_DocResManager> store;
-    const Error loaded = LoadSlideShow(bytes, nullptr, &show, &store);
-    if (loaded.code != kS_OK) {
-      *error = "\"" + path + "\": the show cannot be played: " + DescribeLoadError(loaded);
-      return false;
-    }
-  }
+  // A show that cannot be read is refused before a device or a folder is made.
+  if (!ReadPlayableShow(path, &bytes, error)) return false;
 
   const std::filesystem::path dir(args.options.at("--out"));
   std::error_code ec;

@@ -10,12 +10,8 @@
 #include <vector>
 
 #include "commands.h"
-#include "doc/store/ds_doc_res_manager.h"
 #include "files.h"
 #include "render_options.h"
-#include "show_document.h"
-#include "show/ds_slide_show_light.h"
-#include "showload/load_slide_show.h"
 #include "video_export.h"
 
 namespace gw::tool {
@@ -153,16 +149,7 @@ bool RunRenderVideo(const Arguments& args, std::string* error) {
 
   const std::string& path = args.positional[0];
   std::vector<uint8_t> bytes;
-  if (!ReadInputFile(path, kMaxShowBytes, &bytes, error)) return false;
-  {
-    std::unique_ptr<DS_SlideShow_Light> show;
-    std::unique_ptr<DS_DocResManager> store;
-    const Error loaded = LoadSlideShow(bytes, nullptr, &show, &store);
-    if (loaded.code != kS_OK) {
-      *error = "\"" + path + "\": the show cannot be played: " + DescribeLoadError(loaded);
-      return false;
-    }
-  }
+  if (!ReadPlayableShow(path, &bytes, error)) return false;
 
   ProgressDisplay display(isatty(STDERR_FILENO) == 1);
   double to = 0.0;
