@@ -20,6 +20,17 @@
 
 namespace {
 bool gDrawPaintedTiles = false;
+
+// The two triangles of the grid cell whose top-left vertex is `topLeft` in a grid `side`
+// vertices wide; returns the position after them.
+uint16_t* WriteCellIndices(uint16_t* out, uint32_t topLeft, uint32_t side) {
+  const auto v = static_cast<uint16_t>(topLeft);
+  const auto below = static_cast<uint16_t>(topLeft + side);
+  const uint16_t cell[6] = {v, below, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 1), below,
+                            static_cast<uint16_t>(below + 1)};
+  std::memcpy(out, cell, sizeof cell);
+  return out + 6;
+}
 }  // namespace
 
 void DS_FX_Constructor::SetDrawPaintedTiles(bool on) { gDrawPaintedTiles = on; }
@@ -104,12 +115,7 @@ void DS_FX_Constructor::MakeRegionGrid(uint32_t cellsPerSide) {
   if (index == nullptr) return;
   for (uint32_t j = 0; j < cellsPerSide; ++j) {
     for (uint32_t i = 0; i < cellsPerSide; ++i) {
-      const auto v = static_cast<uint16_t>(j * side + i);
-      const uint16_t cell[6] = {v, static_cast<uint16_t>(v + side), static_cast<uint16_t>(v + 1),
-                                static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + side),
-                                static_cast<uint16_t>(v + side + 1)};
-      std::memcpy(index, cell, sizeof cell);
-      index += 6;
+      index = WriteCellIndices(index, j * side + i, side);
     }
   }
   indices->Unlock();
@@ -231,12 +237,7 @@ bool DS_FX_Constructor::PreparePaintedMesh(uint32_t w, uint32_t h) {
   for (uint32_t j = 0; j < k; ++j) {
     for (uint32_t i = 0; i < k; ++i) {
       if (!maskArea_.Painted(i, j)) continue;
-      const auto a = static_cast<uint16_t>(j * side + i);
-      const uint16_t cell[6] = {a, static_cast<uint16_t>(a + side), static_cast<uint16_t>(a + 1),
-                                static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + side),
-                                static_cast<uint16_t>(a + side + 1)};
-      std::memcpy(index, cell, sizeof cell);
-      index += 6;
+      index = WriteCellIndices(index, j * side + i, side);
     }
   }
   indices->Unlock();
